@@ -1,0 +1,101 @@
+#include "platform/canvas.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/font.h"
+
+namespace platform {
+
+PixelGrid::PixelGrid(int w, int h, COLORREF fill)
+    : width(w > 0 ? w : 0),
+      height(h > 0 ? h : 0),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  if (dc == nullptr || !dc->grid->Contains(x, y)) return CLR_INVALID;
+  dc->grid->At(x, y) = colour;
+  return colour;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  if (dc == nullptr || !dc->grid->Contains(x, y)) return CLR_INVALID;
+  return dc->grid->At(x, y);
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+  if (dc == nullptr) return CLR_INVALID;
+  COLORREF previous = dc->backgroundColour;
+  dc->backgroundColour = colour;
+  return previous;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  if (dc == nullptr) return CLR_INVALID;
+  COLORREF previous = dc->textColour;
+  dc->textColour = colour;
+  return previous;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
+  if (dc == nullptr || text == nullptr || length < 0) return 0;
+  PixelGrid& grid = *dc->grid;
+  // Cells are placed in 64 bits so that a text far beyond the canvas cannot
+  // overflow its coordinates; it is simply clipped away.
+  for (int i = 0; i < length; ++i) {
+    const std::uint8_t* rows = FontGlyph(static_cast<unsigned char>(text[i]));
+    const long long cellLeft = static_cast<long long>(x) + static_cast<long long>(i) * FontCellWidth;
+    for (int row = 0; row < FontCellHeight; ++row) {
+      const long long py = static_cast<long long>(y) + row;
+      if (py < 0 || py >= grid.height) continue;
+      for (int column = 0; column < FontCellWidth; ++column) {
+        const long long px = cellLeft + column;
+        if (px < 0 || px >= grid.width) continue;
+        const bool ink = (rows[row] >> (FontCellWidth - 1 - column)) & 1u;
+        grid.At(static_cast<int>(px), static_cast<int>(py)) = ink ? dc->textColour : dc->backgroundColour;
+      }
+    }
+  }
+  return 1;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) { return new Brush{colour}; }
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  return new Region{left, top, right, bottom};
+}
+
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+  if (dc == nullptr || region == nullptr || brush == nullptr) return 0;
+  PixelGrid& grid = *dc->grid;
+  const int left = region->left < 0 ? 0 : region->left;
+  const int top = region->top < 0 ? 0 : region->top;
+  const int right = region->right > grid.width ? grid.width : region->right;
+  const int bottom = region->bottom > grid.height ? grid.height : region->bottom;
+  for (int py = top; py < bottom; ++py)
+    for (int px = left; px < right; ++px) grid.At(px, py) = brush->colour;
+  return 1;
+}
+
+BOOL DeleteObject(HBRUSH brush) {
+  delete brush;
+  return brush != nullptr;
+}
+
+BOOL DeleteObject(HRGN region) {
+  delete region;
+  return region != nullptr;
+}
+
+int wsprintfA(char* buffer, const char* format, ...) {
+  if (buffer == nullptr || format == nullptr) return 0;
+  std::va_list arguments;
+  va_start(arguments, format);
+  // The C library's "%hd" converts its argument to short before writing it,
+  // which is exactly the 16-bit wrap that the score and the lives rely on.
+  const int written = std::vsnprintf(buffer, 1025, format, arguments);
+  va_end(arguments);
+  return written < 0 ? 0 : (written > 1024 ? 1024 : written);
+}
+
+}  // namespace platform

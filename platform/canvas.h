@@ -1,0 +1,103 @@
+// The canvas: a drawing context opened on a surface's pixels.
+//
+// Every surface keeps one exact COLORREF per pixel, because the field's pixel
+// colours are the game's collision map: what is written must read back
+// unchanged. The operations below carry the names and the effects that the
+// game's drawing relies on; nothing here knows the game.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// 0x00BBGGRR: red in the lowest byte, green in the next, blue in the third.
+using COLORREF = std::uint32_t;
+using BOOL = int;
+
+// What GetPixel answers off the canvas; equals no colour the game draws.
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return COLORREF{red} | (COLORREF{green} << 8) | (COLORREF{blue} << 16);
+}
+
+// The pixels of a surface, row by row from the top-left corner.
+struct PixelGrid {
+  PixelGrid() = default;
+  PixelGrid(int width, int height, COLORREF fill = 0);
+
+  bool Contains(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height;
+  }
+  COLORREF& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+};
+
+// A drawing context on a pixel grid. It lives for one frame; the pixels
+// belong to the grid and outlive it.
+class Canvas {
+ public:
+  explicit Canvas(PixelGrid& target) : grid(&target) {}
+
+  PixelGrid* grid;
+  COLORREF textColour = RGB(0, 0, 0);
+  COLORREF backgroundColour = RGB(255, 255, 255);
+};
+
+using HDC = Canvas*;
+
+// A canvas with pixels of its own, for drawing held wholly in memory.
+struct MemoryCanvas {
+  MemoryCanvas(int width, int height, COLORREF fill = 0) : grid(width, height, fill), canvas(grid) {}
+  MemoryCanvas(const MemoryCanvas&) = delete;
+  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+  HDC dc() { return &canvas; }
+
+  PixelGrid grid;
+  Canvas canvas;
+};
+
+// Pixels. Points off the canvas change nothing and read as CLR_INVALID.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+COLORREF GetPixel(HDC dc, int x, int y);
+
+// Text colours; each returns the colour it replaces.
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+
+// Writes `length` single-byte characters in the built-in font with the first
+// cell's top-left corner at (x, y). Inside each cell the glyph takes the text
+// colour and the rest the background colour; nothing outside the cells
+// changes, and what lies beyond the canvas is clipped.
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int length);
+
+// The black fill: a solid brush, a rectangular region, and the fill of every
+// canvas pixel inside the region (right and bottom edges excluded).
+struct Brush {
+  COLORREF colour;
+};
+struct Region {
+  int left, top, right, bottom;
+};
+using HBRUSH = Brush*;
+using HRGN = Region*;
+
+HBRUSH CreateSolidBrush(COLORREF colour);
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+BOOL DeleteObject(HBRUSH brush);
+BOOL DeleteObject(HRGN region);
+
+// Formats into `buffer` as the platform's wsprintfA does for the formats the
+// game uses: "%hd" takes the value's low 16 bits as a signed number, "%08lx"
+// writes eight lower-case hexadecimal digits. Returns the characters written,
+// not counting the terminating zero. At most 1024 bytes are written.
+int wsprintfA(char* buffer, const char* format, ...);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// The two clocks of the game: the millisecond clock that paces the snake and
+// the wall clock that seeds the pellet's placement. Both can be replaced, so
+// that tests never wait on real time.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds since the system started, unsigned 32-bit, wrapping to 0
+// after 2^32 milliseconds.
+std::uint32_t timeGetTime();
+
+// Whole seconds since 1970-01-01 00:00:00 UTC, modulo 2^32.
+std::uint32_t WallClockSeconds();
+
+using ClockReading = std::uint32_t (*)();
+
+// Puts a clock of the caller's in place of the real one; nullptr brings the
+// real one back.
+void ReplaceMillisecondClock(ClockReading clock);
+void ReplaceWallClock(ClockReading clock);
+
+}  // namespace platform

@@ -1,0 +1,1 @@
+# Sources of the display stand-in: display object, surfaces, flip chain, bitmaps.

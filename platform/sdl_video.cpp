@@ -1,0 +1,16 @@
+#include <cstdio>
+
+#include "platform/sdl_window.h"
+
+namespace platform {
+
+bool EnsureSdlVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "glimworm: SDL video could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

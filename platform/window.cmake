@@ -1,0 +1,1 @@
+# Sources of the window stand-in: window, message queue, message box, cursor.
