@@ -1,0 +1,22 @@
+// The game's states and the frame update that does the current state's work.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/canvas.h"
+
+enum : std::int32_t {
+  StateIntro = 1,
+  StateMenu = 3,
+  StateSplash = 4,
+  StateExit = 5,
+  StateRunning = 6,
+  StateRuntimeProcess = 7,
+  StatePause = 8,
+};
+
+// The program-wide game state; 4 at program start.
+extern std::int32_t GameState;
+
+// One frame's game work on the field canvas and the status canvas.
+void UpdateFrame(platform::HDC fieldCanvas, platform::HDC statusCanvas);
