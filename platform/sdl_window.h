@@ -11,6 +11,9 @@ namespace platform {
 struct Window {
   SDL_Window* sdlWindow = nullptr;
   WNDPROC procedure = nullptr;
+  // Set by DestroyWindow: the object stays valid (a late message for it is
+  // dropped), but it no longer has an SDL window.
+  bool destroyed = false;
 };
 
 // Starts SDL's video the first time it is asked for and reports whether it

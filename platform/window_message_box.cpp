@@ -1,0 +1,41 @@
+// The message box: the one way the game tells the player why it cannot go on.
+// It is modal and sits above the full-screen window; the same text goes to
+// standard error so that a run without a screen still explains itself.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/sdl_window.h"
+
+namespace platform {
+
+namespace {
+
+MessageBoxHandler replacementHandler = nullptr;
+
+int ShowSdlMessageBox(HWND window, const char* text, const char* caption, UINT /*type*/) {
+  SDL_Window* parent = window != nullptr ? window->sdlWindow : nullptr;
+  // A full-screen, always-on-top window would hide the box: let it go to the
+  // back while the player reads the message.
+  if (parent != nullptr) SDL_SetWindowAlwaysOnTop(parent, SDL_FALSE);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, parent) != 0) {
+    std::fprintf(stderr, "glimworm: the message box could not be shown: %s\n", SDL_GetError());
+  }
+  if (parent != nullptr) SDL_SetWindowAlwaysOnTop(parent, SDL_TRUE);
+  return 1;  // IDOK: the box has one button only
+}
+
+}  // namespace
+
+int MessageBoxA(HWND window, const char* text, const char* caption, UINT type) {
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "";
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fflush(stderr);
+  if (replacementHandler != nullptr) return replacementHandler(window, text, caption, type);
+  return ShowSdlMessageBox(window, text, caption, type);
+}
+
+void ReplaceMessageBox(MessageBoxHandler handler) { replacementHandler = handler; }
+
+}  // namespace platform
