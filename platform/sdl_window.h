@@ -1,8 +1,11 @@
-// Inside the platform: the window object as the SDL back end holds it. The
-// display takes its picture to this window's SDL window.
+// Inside the platform: the window object as the SDL back end holds it, and
+// the pieces of the window stand-in that its files share. The display takes
+// its picture to this window's SDL window.
 #pragma once
 
 #include <SDL.h>
+
+#include <vector>
 
 #include "platform/window.h"
 
@@ -11,13 +14,46 @@ namespace platform {
 struct Window {
   SDL_Window* sdlWindow = nullptr;
   WNDPROC procedure = nullptr;
+  // The class's cursor, shown by the default handling of WM_SETCURSOR.
+  HCURSOR classCursor = nullptr;
+  // Shown and not painted since: UpdateWindow sends WM_PAINT.
+  bool needsPaint = false;
   // Set by DestroyWindow: the object stays valid (a late message for it is
   // dropped), but it no longer has an SDL window.
   bool destroyed = false;
+  // Between DestroyWindow's start and WM_DESTROY's end: a second call from
+  // the procedure does nothing.
+  bool destroying = false;
 };
 
 // Starts SDL's video the first time it is asked for and reports whether it
 // runs; the display and the window both need it, whichever comes first.
 bool EnsureSdlVideo();
+
+// The windows that have not ended, and the one behind an SDL window id.
+std::vector<HWND> LiveWindows();
+HWND WindowForSdlId(Uint32 sdlWindowId);
+
+// The program becomes active or inactive: the windows' procedures hear of it
+// through WM_ACTIVATEAPP, once for each change. `sendNow` sends it straight
+// to the procedures (as while a window is shown); otherwise it is queued.
+void SetProgramActive(bool active, bool sendNow);
+
+// The virtual-key code of a key, 0 for a key the platform does not name.
+// Letters follow the keyboard layout; every other key its place.
+UINT VirtualKeyFor(const SDL_Keysym& key);
+
+// The character that a key types with the given Shift and Caps Lock state,
+// 0 for a key that types none.
+char CharacterForKey(UINT virtualKey, bool shift, bool capsLock);
+
+// Moves every waiting SDL event into the message queue as a window message.
+void QueueSdlEvents();
+
+// Turns one SDL event into the messages it means and queues them.
+void QueueMessagesForEvent(const SDL_Event& event);
+
+// Queues a message as it arrived, at the end of the queue.
+void QueueMessage(const MSG& message);
 
 }  // namespace platform
