@@ -78,13 +78,19 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
 }
 
 BOOL DeleteObject(HBRUSH brush) {
+  if (brush == nullptr) return 0;
   delete brush;
-  return brush != nullptr;
+  return 1;
 }
 
 BOOL DeleteObject(HRGN region) {
+  if (region == nullptr) return 0;
   delete region;
-  return region != nullptr;
+  return 1;
+}
+
+namespace {
+constexpr int FormatBufferLimit = 1024;
 }
 
 int wsprintfA(char* buffer, const char* format, ...) {
@@ -93,9 +99,14 @@ int wsprintfA(char* buffer, const char* format, ...) {
   va_start(arguments, format);
   // The C library's "%hd" converts its argument to short before writing it,
   // which is exactly the 16-bit wrap that the score and the lives rely on.
-  const int written = std::vsnprintf(buffer, 1025, format, arguments);
+  // The buffer limit counts the terminating zero, as the platform's does.
+  const int written = std::vsnprintf(buffer, FormatBufferLimit, format, arguments);
   va_end(arguments);
-  return written < 0 ? 0 : (written > 1024 ? 1024 : written);
+  if (written < 0) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  return written < FormatBufferLimit ? written : FormatBufferLimit - 1;
 }
 
 }  // namespace platform

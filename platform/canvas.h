@@ -97,7 +97,8 @@ BOOL DeleteObject(HRGN region);
 // Formats into `buffer` as the platform's wsprintfA does for the formats the
 // game uses: "%hd" takes the value's low 16 bits as a signed number, "%08lx"
 // writes eight lower-case hexadecimal digits. Returns the characters written,
-// not counting the terminating zero. At most 1024 bytes are written.
+// not counting the terminating zero. At most 1024 bytes are written, the
+// terminating zero included.
 int wsprintfA(char* buffer, const char* format, ...);
 
 }  // namespace platform
