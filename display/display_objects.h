@@ -1,0 +1,33 @@
+// The display objects that the set-up makes and the frames use: program-wide
+// references, empty until SetUpDisplay and again after ReleaseDisplay.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/direct_draw.h"
+
+// The display object of the default display driver; every surface below is
+// made through it and ends with it.
+extern platform::IDirectDraw* DisplayObject;
+// The visible surface, the front of a flip chain with one back buffer.
+extern platform::IDirectDrawSurface* PrimarySurface;
+// The flip chain's second surface, in which each frame is put together.
+extern platform::IDirectDrawSurface* BackBuffer;
+// The play field, 640 x 441, on which the field canvas is opened.
+extern platform::IDirectDrawSurface* FieldSurface;
+// The status bar's picture from "title.bmp"; its top-left 640 x 39 pixels
+// are shown under the field.
+extern platform::IDirectDrawSurface* StatusSurface;
+// The splash picture from "splath.bmp"; nothing shows it.
+extern platform::IDirectDrawSurface* SplashSurface;
+
+// The field canvas while a frame has it open; null between frames.
+extern platform::HDC FieldCanvas;
+
+// The field and the status bar as the screen shows them, and the least
+// picture that fills the status bar.
+inline constexpr int ScreenWidth = 640;
+inline constexpr int ScreenHeight = 480;
+inline constexpr int FieldWidth = 640;
+inline constexpr int FieldHeight = 441;
+inline constexpr int StatusBarWidth = 640;
+inline constexpr int StatusBarHeight = 39;

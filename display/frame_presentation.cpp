@@ -1,0 +1,86 @@
+// One frame: the game's work on the two canvases, the two copies into the
+// back buffer and the flip.
+#include "display/frame_presentation.h"
+
+#include "display/display_objects.h"
+#include "display/surface_restore.h"
+#include "game/game_states.h"
+
+using namespace platform;
+
+namespace {
+
+// The screen as the two copies make it up, the field above the status bar.
+struct ScreenCopy {
+  IDirectDrawSurface** source;
+  RECT sourceRect;
+  DWORD x;
+  DWORD y;
+};
+const ScreenCopy ScreenLayout[] = {
+    {&FieldSurface, {0, 0, FieldWidth, FieldHeight}, 0, 0},
+    {&StatusSurface, {0, 0, StatusBarWidth, StatusBarHeight}, 0, FieldHeight},
+};
+
+// What a copy's or the flip's result means for the frame.
+enum class Then { NextStep, Again, RestoreAndEnd, End };
+struct ResultRule {
+  HRESULT result;
+  Then then;
+};
+constexpr ResultRule Rules[] = {
+    {DD_OK, Then::NextStep},
+    {DDERR_WASSTILLDRAWING, Then::Again},
+    {DDERR_SURFACELOST, Then::RestoreAndEnd},
+};
+
+Then RuleFor(HRESULT result) {
+  for (const ResultRule& rule : Rules) {
+    if (rule.result == result) return rule.then;
+  }
+  return Then::End;
+}
+
+// Makes the call until the display has taken it; false when the frame ends
+// here.
+template <typename Call>
+bool Done(Call call) {
+  for (;;) {
+    switch (RuleFor(call())) {
+      case Then::NextStep:
+        return true;
+      case Then::Again:
+        continue;
+      case Then::RestoreAndEnd:
+        RestoreSurfaces();
+        return false;
+      case Then::End:
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+void RunFrame() {
+  // A canvas that cannot be opened stays null, so the game's drawing on it
+  // does nothing instead of landing on a context of an earlier frame.
+  FieldCanvas = nullptr;
+  HDC statusCanvas = nullptr;
+  FieldSurface->GetDC(&FieldCanvas);
+  StatusSurface->GetDC(&statusCanvas);
+
+  UpdateFrame(FieldCanvas, statusCanvas);
+
+  FieldSurface->ReleaseDC(FieldCanvas);
+  StatusSurface->ReleaseDC(statusCanvas);
+  FieldCanvas = nullptr;
+
+  for (const ScreenCopy& copy : ScreenLayout) {
+    RECT sourceRect = copy.sourceRect;
+    if (!Done([&] { return BackBuffer->BltFast(copy.x, copy.y, *copy.source, &sourceRect, DDBLTFAST_NOCOLORKEY); })) {
+      return;
+    }
+  }
+  Done([] { return PrimarySurface->Flip(nullptr, 0); });
+}
