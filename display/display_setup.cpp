@@ -53,7 +53,7 @@ HRESULT CreateOffscreenSurface(DWORD width, DWORD height, IDirectDrawSurface** s
 }
 
 // A creation that gave DD_OK but no surface still has nothing to work with.
-HRESULT Made(HRESULT result, IDirectDrawSurface* surface) {
+HRESULT Made(HRESULT result, const IDirectDrawSurface* surface) {
   return result == DD_OK && surface == nullptr ? DDERR_GENERIC : result;
 }
 
@@ -88,15 +88,18 @@ int SetUpDisplay(HWND window) {
   primary.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
   primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
   primary.dwBackBufferCount = 1;
-  result = Made(DisplayObject->CreateSurface(&primary, &PrimarySurface, nullptr), PrimarySurface);
+  result = DisplayObject->CreateSurface(&primary, &PrimarySurface, nullptr);
+  result = Made(result, PrimarySurface);
   if (result != DD_OK) return FailWithCode(window, result);
 
   DDSCAPS backBufferCaps;
   backBufferCaps.dwCaps = DDSCAPS_BACKBUFFER;
-  result = Made(PrimarySurface->GetAttachedSurface(&backBufferCaps, &BackBuffer), BackBuffer);
+  result = PrimarySurface->GetAttachedSurface(&backBufferCaps, &BackBuffer);
+  result = Made(result, BackBuffer);
   if (result != DD_OK) return FailWithCode(window, result);
 
-  result = Made(CreateOffscreenSurface(FieldWidth, FieldHeight, &FieldSurface), FieldSurface);
+  result = CreateOffscreenSurface(FieldWidth, FieldHeight, &FieldSurface);
+  result = Made(result, FieldSurface);
   if (result != DD_OK) return FailWithCode(window, result);
 
   const HRESULT splashMade = CreateOffscreenSurface(SplashWidth, SplashHeight, &SplashSurface);
