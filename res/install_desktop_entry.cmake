@@ -1,9 +1,15 @@
 # Writes the desktop entry at install time, with the working directory set to
-# where the game's data is installed (the game reads its files from there).
+# where the game's data is installed (the game reads its files from there)
+# and the program named by where it is installed.
 if(IS_ABSOLUTE "${GLIMWORM_DATA_SUBDIR}")
   set(GLIMWORM_INSTALL_DATA_DIR "${GLIMWORM_DATA_SUBDIR}")
 else()
   set(GLIMWORM_INSTALL_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${GLIMWORM_DATA_SUBDIR}")
+endif()
+if(IS_ABSOLUTE "${GLIMWORM_BINARY_SUBDIR}")
+  set(GLIMWORM_INSTALL_BINARY "${GLIMWORM_BINARY_SUBDIR}/glimworm")
+else()
+  set(GLIMWORM_INSTALL_BINARY "${CMAKE_INSTALL_PREFIX}/${GLIMWORM_BINARY_SUBDIR}/glimworm")
 endif()
 if(IS_ABSOLUTE "${GLIMWORM_APPLICATIONS_SUBDIR}")
   set(applications "${GLIMWORM_APPLICATIONS_SUBDIR}")

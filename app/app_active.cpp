@@ -1,0 +1,3 @@
+#include "app/application.h"
+
+std::int32_t AppActive = 0;

@@ -1,0 +1,28 @@
+// The process's start. The five game objects have been built before this
+// runs; here the program's icon is put among its resources, and WinMain gets
+// the program's module, the command line past the program's name and the
+// show command the program was started with.
+#include "app/application.h"
+#include "res/icon.h"
+
+using namespace platform;
+
+namespace {
+
+void PlaceProgramResources(HINSTANCE module) {
+  static const Icon programIcon{resources::IconSize, resources::IconSize, resources::IconArgb()};
+  AddIconResource(module, resources::IconGroupNumber, &programIcon);
+}
+
+}  // namespace
+
+int main() {
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  PlaceProgramResources(module);
+  STARTUPINFOA startup;
+  GetStartupInfoA(&startup);
+  const int showCommand =
+      (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+  char* rest = const_cast<char*>(CommandLineAfterProgramName(GetCommandLineA()));
+  return WinMain(module, nullptr, rest, showCommand);
+}

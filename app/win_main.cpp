@@ -1,0 +1,21 @@
+// The message loop. It never waits: each pass handles at most one waiting
+// message and then, while the program is active, runs one frame. The frames
+// themselves set the game's pace.
+#include "app/application.h"
+#include "display/frame_presentation.h"
+
+using namespace platform;
+
+int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/,
+            int showCommand) {
+  if (SetUpApplication(instance, showCommand) == 0) return 0;
+  for (;;) {
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) != 0) {
+      if (GetMessageA(&message, nullptr, 0, 0) == 0) return static_cast<int>(message.wParam);
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (AppActive != 0) RunFrame();
+  }
+}
