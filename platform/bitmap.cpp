@@ -50,28 +50,55 @@ bool ReadWholeFile(const char* name, std::vector<unsigned char>& contents) {
   return true;
 }
 
-// The picture in exact colours: SDL's reader gives it in whatever layout the
-// file has, and one conversion to 8 bits per channel brings every kind to
-// the same form.
+// A channel of `bits` bits widened to 8, its bits repeated downwards, so
+// that the darkest and brightest stay black and full and every value that 8
+// bits would narrow to it comes back as it was.
+std::uint8_t Widened(Uint32 value, int bits) {
+  if (bits <= 0) return 0;
+  if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
+  unsigned widened = 0;
+  for (int filled = 0; filled < 8; filled += bits) widened |= (value << (8 - bits)) >> filled;
+  return static_cast<std::uint8_t>(widened);
+}
+
+std::uint8_t Channel(Uint32 pixel, Uint32 mask, Uint8 shift, Uint8 loss) {
+  return Widened((pixel & mask) >> shift, 8 - loss);
+}
+
+// The picture in exact colours. A picture with a palette has exact colours
+// already; one with bit fields has its channels widened here, the same way
+// for every depth (SDL's own conversion rounds some of them differently).
 bool ExactColours(SDL_Surface* picture, PixelGrid& pixels) {
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
-  if (converted == nullptr) {
-    lastProblem = std::string("could not be converted: ") + SDL_GetError();
+  if (SDL_ISPIXELFORMAT_INDEXED(picture->format->format)) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
+    if (converted == nullptr) {
+      lastProblem = std::string("could not be converted: ") + SDL_GetError();
+      return false;
+    }
+    const bool done = ExactColours(converted, pixels);
+    SDL_FreeSurface(converted);
+    return done;
+  }
+  const SDL_PixelFormat& format = *picture->format;
+  const int bytes = format.BytesPerPixel;
+  if (bytes < 1 || bytes > 4) {
+    lastProblem = "has a pixel layout that cannot be read";
     return false;
   }
-  pixels = PixelGrid(converted->w, converted->h);
-  SDL_LockSurface(converted);
-  for (int y = 0; y < converted->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(converted->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * converted->pitch);
-    for (int x = 0; x < converted->w; ++x) {
-      const Uint32 value = row[x];  // 0x00RRGGBB
-      pixels.At(x, y) = RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                            static_cast<std::uint8_t>(value));
+  pixels = PixelGrid(picture->w, picture->h);
+  SDL_LockSurface(picture);
+  for (int y = 0; y < picture->h; ++y) {
+    const unsigned char* row =
+        static_cast<const unsigned char*>(picture->pixels) + static_cast<std::ptrdiff_t>(y) * picture->pitch;
+    for (int x = 0; x < picture->w; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * bytes, static_cast<std::size_t>(bytes));
+      pixels.At(x, y) = RGB(Channel(pixel, format.Rmask, format.Rshift, format.Rloss),
+                            Channel(pixel, format.Gmask, format.Gshift, format.Gloss),
+                            Channel(pixel, format.Bmask, format.Bshift, format.Bloss));
     }
   }
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
+  SDL_UnlockSurface(picture);
   return true;
 }
 
@@ -100,6 +127,8 @@ HBITMAP NewBitmap(PixelGrid pixels) {
   }
 }
 
+bool IsLiveBitmap(HBITMAP bitmap) { return liveBitmaps.count(bitmap) != 0; }
+
 HANDLE LoadImageA(HINSTANCE /*module*/, LPCSTR name, UINT type, int width, int height, UINT flags) {
   if (name == nullptr) return Refuse("has no name");
   if (type != IMAGE_BITMAP) return Refuse("is not a bitmap");
@@ -111,6 +140,7 @@ HANDLE LoadImageA(HINSTANCE /*module*/, LPCSTR name, UINT type, int width, int h
   try {
     std::vector<unsigned char> contents;
     if (!ReadWholeFile(name, contents)) return nullptr;
+    if (contents.empty()) return Refuse("is not a bitmap: the file is empty");
     if (contents.size() > static_cast<std::size_t>(INT32_MAX)) return Refuse("is too large to hold");
     SDL_RWops* stream = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
     if (stream == nullptr) return Refuse(std::string("could not be read: ") + SDL_GetError());

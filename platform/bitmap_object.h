@@ -17,4 +17,7 @@ struct Bitmap {
 // is no memory for it.
 HBITMAP NewBitmap(PixelGrid pixels);
 
+// Whether the bitmap was made by NewBitmap and not yet ended.
+bool IsLiveBitmap(HBITMAP bitmap);
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -11,17 +12,6 @@ PixelGrid::PixelGrid(int w, int h, COLORREF fill)
     : width(w > 0 ? w : 0),
       height(h > 0 ? h : 0),
       pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
-
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
-  if (dc == nullptr || !dc->grid->Contains(x, y)) return CLR_INVALID;
-  dc->grid->At(x, y) = colour;
-  return colour;
-}
-
-COLORREF GetPixel(HDC dc, int x, int y) {
-  if (dc == nullptr || !dc->grid->Contains(x, y)) return CLR_INVALID;
-  return dc->grid->At(x, y);
-}
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
   if (dc == nullptr) return CLR_INVALID;
@@ -72,8 +62,11 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   const int top = region->top < 0 ? 0 : region->top;
   const int right = region->right > grid.width ? grid.width : region->right;
   const int bottom = region->bottom > grid.height ? grid.height : region->bottom;
-  for (int py = top; py < bottom; ++py)
-    for (int px = left; px < right; ++px) grid.At(px, py) = brush->colour;
+  const COLORREF colour = brush->colour;
+  for (int py = top; py < bottom; ++py) {
+    COLORREF* row = &grid.At(0, py);
+    std::fill(row + left, row + (right > left ? right : left), colour);
+  }
   return 1;
 }
 

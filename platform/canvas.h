@@ -28,7 +28,10 @@ struct PixelGrid {
   PixelGrid(int width, int height, COLORREF fill = 0);
 
   bool Contains(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height;
+    // One unsigned comparison per axis: a negative coordinate becomes a
+    // large one and fails like any other beyond the edge.
+    return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(height);
   }
   COLORREF& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -64,8 +67,22 @@ struct MemoryCanvas {
 };
 
 // Pixels. Points off the canvas change nothing and read as CLR_INVALID.
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
-COLORREF GetPixel(HDC dc, int x, int y);
+// Defined here, since the game draws everything one pixel at a time (a
+// level's walls are 441,960 of them in one frame) and a call per pixel
+// would cost more than the pixel.
+inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  if (dc == nullptr) return CLR_INVALID;
+  PixelGrid& grid = *dc->grid;
+  if (!grid.Contains(x, y)) return CLR_INVALID;
+  grid.At(x, y) = colour;
+  return colour;
+}
+
+inline COLORREF GetPixel(HDC dc, int x, int y) {
+  if (dc == nullptr) return CLR_INVALID;
+  const PixelGrid& grid = *dc->grid;
+  return grid.Contains(x, y) ? grid.At(x, y) : CLR_INVALID;
+}
 
 // Text colours; each returns the colour it replaces.
 COLORREF SetBkColor(HDC dc, COLORREF colour);

@@ -42,7 +42,8 @@ inline constexpr HRESULT DDERR_OUTOFMEMORY = ResultCode(0x8007000E);
 // apart, it only shows them in the set-up's message.
 // A rectangle that does not lie inside its surface.
 inline constexpr HRESULT DDERR_INVALIDRECT = ResultCode(0x88760096);
-// A surface asked for before the window was given with SetCooperativeLevel.
+// The primary surface asked for before the window was given with
+// SetCooperativeLevel (offscreen surfaces need no screen).
 inline constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = ResultCode(0x887600D4);
 // A display mode that the screen does not offer (only 16 bits per pixel).
 inline constexpr HRESULT DDERR_UNSUPPORTEDMODE = ResultCode(0x8876024E);

@@ -12,11 +12,13 @@ namespace platform {
 namespace {
 
 struct MemoryContext {
-  // A new context holds a picture of one black pixel until a bitmap is
-  // selected into it.
-  PixelGrid nothing{1, 1};
-  Canvas canvas{nothing};
-  HBITMAP selected = nullptr;
+  MemoryContext() { own.selectedInto = &canvas; }
+
+  // A new context holds a picture of its own, one black pixel, until a
+  // bitmap is selected into it.
+  Bitmap own{PixelGrid(1, 1), nullptr};
+  Canvas canvas{own.pixels};
+  HBITMAP selected = &own;
 };
 
 std::vector<std::unique_ptr<MemoryContext>> contexts;
@@ -42,9 +44,11 @@ HDC CreateCompatibleDC(HDC /*like*/) {
 HBITMAP SelectObject(HDC memoryContext, HBITMAP bitmap) {
   MemoryContext* context = Find(memoryContext);
   if (context == nullptr || bitmap == nullptr) return nullptr;
+  // A context takes back its own picture, or a bitmap that is nobody's.
+  if (bitmap != &context->own && !IsLiveBitmap(bitmap)) return nullptr;
   if (bitmap->selectedInto != nullptr && bitmap->selectedInto != memoryContext) return nullptr;
   HBITMAP previous = context->selected;
-  if (previous != nullptr) previous->selectedInto = nullptr;
+  previous->selectedInto = nullptr;
   context->selected = bitmap;
   bitmap->selectedInto = memoryContext;
   context->canvas.grid = &bitmap->pixels;
@@ -54,7 +58,7 @@ HBITMAP SelectObject(HDC memoryContext, HBITMAP bitmap) {
 BOOL DeleteDC(HDC memoryContext) {
   MemoryContext* context = Find(memoryContext);
   if (context == nullptr) return 0;
-  if (context->selected != nullptr) context->selected->selectedInto = nullptr;
+  context->selected->selectedInto = nullptr;
   std::erase_if(contexts, [&](const std::unique_ptr<MemoryContext>& held) { return held.get() == context; });
   return 1;
 }

@@ -215,7 +215,6 @@ HRESULT SdlDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurf
   if (surface == nullptr) return DDERR_INVALIDPARAMS;
   *surface = nullptr;
   if (!ValidDescription(description) || outer != nullptr) return DDERR_INVALIDPARAMS;
-  if (renderer == nullptr) return DDERR_NOCOOPERATIVELEVELSET;
   if ((description->dwFlags & DDSD_CAPS) == 0) return DDERR_INVALIDPARAMS;
   // This display has only its own pixel format: a description may name it,
   // but no other.
@@ -246,7 +245,9 @@ HRESULT SdlDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurf
 HRESULT SdlDirectDraw::CreatePrimary(const DDSURFACEDESC& description,
                                      IDirectDrawSurface** surface) {
   // The primary surface is the screen: it takes the display mode's size.
+  // Offscreen surfaces are plain memory and need no screen.
   if ((description.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != 0) return DDERR_INVALIDPARAMS;
+  if (renderer == nullptr) return DDERR_NOCOOPERATIVELEVELSET;
   if (screenPicture == nullptr) return DDERR_NOEXCLUSIVEMODE;
   if (primary != nullptr) return DDERR_PRIMARYSURFACEALREADYEXISTS;
 
