@@ -1,0 +1,311 @@
+// The window stand-in on SDL's dummy video driver: the window's making,
+// showing and end, the message queue and the default handling, SDL's events
+// as messages, and the message box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl_window.h"
+
+using namespace platform;
+
+namespace {
+
+struct Received {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  bool sdlWindowAlive;
+};
+std::vector<Received> received;
+
+LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  received.push_back({window, message, wParam, window->sdlWindow != nullptr});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class WindowStandIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASSA windowClass;
+      windowClass.lpfnWndProc = RecordingProcedure;
+      windowClass.lpszClassName = "Recorder";
+      ASSERT_NE(RegisterClassA(&windowClass), 0);
+      registered = true;
+    }
+    for (HWND window : LiveWindows()) DestroyWindow(window);
+    Drain();
+    received.clear();
+  }
+  void TearDown() override {
+    for (HWND window : LiveWindows()) DestroyWindow(window);
+    Drain();
+  }
+
+  static void Drain() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+    }
+  }
+
+  static HWND MakeWindow() {
+    return CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+
+  // The messages that waiting SDL events turn into.
+  static std::vector<MSG> Taken() {
+    std::vector<MSG> messages;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) messages.push_back(message);
+    return messages;
+  }
+
+  static std::vector<UINT> ReceivedMessages() {
+    std::vector<UINT> messages;
+    for (const Received& r : received) messages.push_back(r.message);
+    return messages;
+  }
+};
+
+TEST_F(WindowStandIn, TheWindowIsHiddenUntilShownAndShowingActivatesTheProgram) {
+  HWND window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN, 0u);
+  EXPECT_EQ(ReceivedMessages(), std::vector<UINT>{WM_CREATE});
+
+  EXPECT_EQ(ShowWindow(window, SW_SHOWDEFAULT), 0);  // was not visible
+  EXPECT_NE(SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN, 0u);
+  // WM_ACTIVATEAPP 1 is sent during the call, not queued.
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].message, WM_ACTIVATEAPP);
+  EXPECT_EQ(received[1].wParam, 1u);
+  EXPECT_EQ(UpdateWindow(window), 1);
+  EXPECT_EQ(ReceivedMessages().back(), WM_PAINT);
+  EXPECT_EQ(CreateWindowExA(0, "No such class", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                            nullptr, nullptr),
+            nullptr);
+}
+
+TEST_F(WindowStandIn, DestroyingSendsDestroyWhileTheSdlWindowStillExists) {
+  HWND window = MakeWindow();
+  received.clear();
+  EXPECT_EQ(DestroyWindow(window), 1);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, WM_DESTROY);
+  EXPECT_TRUE(received[0].sdlWindowAlive);
+  EXPECT_EQ(window->sdlWindow, nullptr);
+  // The handle stays safe to use: everything for the ended window is refused
+  // or dropped.
+  EXPECT_EQ(DestroyWindow(window), 0);
+  EXPECT_EQ(PostMessageA(window, WM_CLOSE, 0, 0), 0);
+  MSG late;
+  late.hwnd = window;
+  late.message = WM_KEYDOWN;
+  EXPECT_EQ(DispatchMessageA(&late), 0);
+  EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(WindowStandIn, TheQueueKeepsAPeekedMessageAndEndsWithTheQuitCode) {
+  HWND window = MakeWindow();
+  Drain();
+  PostMessageA(window, WM_KEYDOWN, 'P', 1);
+  PostQuitMessage(7);
+  MSG message;
+  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
+  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);  // still the same one
+  EXPECT_EQ(message.message, WM_KEYDOWN);
+  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
+  EXPECT_EQ(message.message, WM_KEYDOWN);
+  EXPECT_EQ(message.hwnd, window);
+  // A key that types a character is followed by it.
+  EXPECT_EQ(TranslateMessage(&message), 1);
+  EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), 0);
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(message.wParam, 7u);
+  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
+  EXPECT_EQ(message.message, WM_CHAR);
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>('p'));
+
+  MSG arrow;
+  arrow.message = WM_KEYDOWN;
+  arrow.wParam = 0x25;
+  EXPECT_EQ(TranslateMessage(&arrow), 0);
+}
+
+TEST_F(WindowStandIn, TheDefaultHandlingOfACloseRequestEndsTheWindow) {
+  HWND window = MakeWindow();
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  MSG message;
+  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
+  received.clear();
+  DispatchMessageA(&message);
+  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_TRUE(window->destroyed);
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 modifiers, bool repeat,
+                   Uint32 windowId) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.windowID = windowId;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
+TEST_F(WindowStandIn, KeysBecomeReportsWithTheirVirtualKeyCodes) {
+  HWND window = MakeWindow();
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  struct Case {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    Uint16 modifiers;
+    UINT virtualKey;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_P, SDLK_p, KMOD_NONE, 'P'},
+      {SDL_SCANCODE_P, SDLK_p, KMOD_LSHIFT, 'P'},  // Shift changes nothing
+      {SDL_SCANCODE_P, SDLK_p, KMOD_CAPS, 'P'},    // nor does Caps Lock
+      {SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, 'A'},    // a letter is what the layout puts there
+      {SDL_SCANCODE_7, SDLK_7, KMOD_NONE, '7'},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, 0x1B},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, 0x25},
+      {SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, 0x26},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, 0x27},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, 0x28},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, 0x70},
+      {SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, 0x7B},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, 0x20},
+  };
+  for (const Case& c : cases) {
+    SDL_Event event = KeyEvent(SDL_KEYDOWN, c.scancode, c.sym, c.modifiers, false, id);
+    QueueMessagesForEvent(event);
+    const std::vector<MSG> messages = Taken();
+    ASSERT_EQ(messages.size(), 1u) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(messages[0].message, WM_KEYDOWN) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(messages[0].wParam, c.virtualKey) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(messages[0].hwnd, window);
+  }
+}
+
+TEST_F(WindowStandIn, EachAutoRepeatIsANewReport) {
+  HWND window = MakeWindow();
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  for (bool repeat : {false, true, true}) {
+    SDL_Event event = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p, KMOD_NONE, repeat, id);
+    SDL_PushEvent(&event);
+  }
+  SDL_Event release = KeyEvent(SDL_KEYUP, SDL_SCANCODE_P, SDLK_p, KMOD_NONE, false, id);
+  SDL_PushEvent(&release);
+  const std::vector<MSG> messages = Taken();
+  ASSERT_EQ(messages.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(messages[i].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[i].wParam, static_cast<WPARAM>('P'));
+    EXPECT_EQ((messages[i].lParam >> 30) & 1, i == 0 ? 0 : 1) << "bit 30 marks a repeat";
+  }
+  EXPECT_EQ(messages[3].message, WM_KEYUP);
+}
+
+TEST_F(WindowStandIn, AltKeysAreTheSystemsAndAltF4AsksTheWindowToClose) {
+  HWND window = MakeWindow();
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  SDL_Event event = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT, false, id);
+  QueueMessagesForEvent(event);
+  const std::vector<MSG> messages = Taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_SYSKEYDOWN);
+  received.clear();
+  DispatchMessageA(&messages[0]);
+  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY}));
+}
+
+TEST_F(WindowStandIn, FocusCloseAndPointerEventsBecomeMessages) {
+  HWND window = MakeWindow();
+  ShowWindow(window, SW_SHOWNORMAL);  // active from here
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  auto windowEvent = [id](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = id;
+    return event;
+  };
+  struct Case {
+    SDL_Event event;
+    std::vector<UINT> messages;
+    std::vector<WPARAM> wParams;
+  };
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  const Case cases[] = {
+      // Already active: a second gain says nothing.
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {}, {}},
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {WM_ACTIVATEAPP}, {0}},
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {}, {}},
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {WM_ACTIVATEAPP}, {1}},
+      {motion, {WM_SETCURSOR}, {reinterpret_cast<WPARAM>(window)}},
+      {windowEvent(SDL_WINDOWEVENT_ENTER), {WM_SETCURSOR}, {reinterpret_cast<WPARAM>(window)}},
+      {windowEvent(SDL_WINDOWEVENT_CLOSE), {WM_CLOSE}, {0}},
+  };
+  for (const Case& c : cases) {
+    QueueMessagesForEvent(c.event);
+    const std::vector<MSG> messages = Taken();
+    ASSERT_EQ(messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_EQ(messages[i].message, c.messages[i]);
+      EXPECT_EQ(messages[i].wParam, c.wParams[i]);
+      EXPECT_EQ(messages[i].hwnd, window);
+    }
+  }
+}
+
+TEST_F(WindowStandIn, TheCursorCanBeHiddenAndShownAgain) {
+  HWND window = MakeWindow();
+  ShowWindow(window, SW_SHOWNORMAL);
+  SetCursor(nullptr);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_EQ(SetCursor(LoadCursorA(nullptr, IDC_ARROW)), nullptr);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(WindowStandIn, TheProgramsIconStandsInForTheApplicationIcon) {
+  static const Icon icon{2, 1, {0xFF000000u, 0x00000000u}};
+  HINSTANCE program = GetModuleHandleA(nullptr);
+  AddIconResource(program, 101, &icon);
+  EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCEA(101)), &icon);
+  EXPECT_EQ(LoadIconA(program, IDI_APPLICATION), &icon);
+  EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCEA(5)), nullptr);
+  EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
+  EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+  EXPECT_EQ(LoadCursorA(program, IDC_ARROW), nullptr);  // the program carries no cursors
+}
+
+std::vector<std::string> shownBoxes;
+
+TEST_F(WindowStandIn, TheMessageBoxAlsoWritesItsTextToStandardError) {
+  ReplaceMessageBox([](HWND, const char* text, const char* caption, UINT) {
+    shownBoxes.push_back(std::string(caption) + "|" + text);
+    return 1;
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxA(nullptr, "title.bmp was not found", "ERROR", MB_OK), 1);
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  ReplaceMessageBox(nullptr);
+  EXPECT_NE(written.find("title.bmp was not found"), std::string::npos);
+  EXPECT_EQ(shownBoxes, std::vector<std::string>{"ERROR|title.bmp was not found"});
+}
+
+}  // namespace
