@@ -62,10 +62,11 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   const int top = region->top < 0 ? 0 : region->top;
   const int right = region->right > grid.width ? grid.width : region->right;
   const int bottom = region->bottom > grid.height ? grid.height : region->bottom;
+  if (left >= right || top >= bottom) return 1;
   const COLORREF colour = brush->colour;
   for (int py = top; py < bottom; ++py) {
     COLORREF* row = &grid.At(0, py);
-    std::fill(row + left, row + (right > left ? right : left), colour);
+    std::fill(row + left, row + right, colour);
   }
   return 1;
 }
