@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""The real game in a real X server.
+
+Each test runs the built glimworm in a directory of its own, with its own
+level (tests/e2e/test_level.txt) and its own pictures, under an Xvfb of its
+own at 640 x 480 x 24. Keys come from xdotool, screenshots from ImageMagick,
+and what neither offers (a window manager's close request, taking the focus
+away, the pointer's picture, catching the banner) from glimworm-x11-probe.
+
+    glimworm_e2e.py TEST --game ... --level-tool ... --pictures-tool ...
+                         --probe ... --data ... --level ... --work ...
+
+The screenshots stay in the test's directory for a look afterwards.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+FIELD_WIDTH, FIELD_HEIGHT = 640, 441
+SCREEN_WIDTH, SCREEN_HEIGHT = 640, 480
+RESTART = (320, 300)
+
+# The game's colours as the 16-bit screen shows them, and how far a
+# screenshot may stray from them.
+GREEN = (0, 255, 0)
+PELLET_BLUE = (0, 0, 255)
+WALL_EDGE = (128, 128, 128)
+WALL_FILL = (192, 192, 192)
+BANNER = (255, 255, 50)
+PAUSE_TEXT = (200, 200, 0)
+STATUS_TEXT = (255, 231, 52)
+TOLERANCE = 8
+GREEN_BYTES = re.compile(rb"(?=[\x00-\x08][\xf7-\xff][\x00-\x08])")
+
+# Where the game writes: the banner, "Pause", and the status texts at
+# y = 12 of the bar, which lies under the field.
+BANNER_AREA = (200, 200, 26 * 8, 16)
+PAUSE_AREA = (293, 235, 5 * 8, 16)
+
+
+class Failure(Exception):
+    pass
+
+
+def near(colour, wanted, tolerance=TOLERANCE):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+class Picture:
+    """A screenshot (or any picture) as rows of RGB pixels."""
+
+    def __init__(self, width, height, data, path):
+        self.width, self.height, self.data, self.path = width, height, data, path
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.data[at:at + 3])
+
+    def count(self, area, wanted, tolerance=TOLERANCE):
+        x0, y0, w, h = area
+        return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+                   if near(self.pixel(x, y), wanted, tolerance))
+
+    def rows(self, top, bottom):
+        return self.data[top * self.width * 3:bottom * self.width * 3]
+
+    def greens(self):
+        """The field's pixels of the snake's green. Every match is looked at,
+        overlapping ones too, and only those that start a pixel count."""
+        field = self.rows(0, FIELD_HEIGHT)
+        found = set()
+        for match in GREEN_BYTES.finditer(field):
+            at = match.start()
+            if at % 3 == 0:
+                found.add(((at // 3) % self.width, (at // 3) // self.width))
+        return found
+
+    def heads(self):
+        """The snake's head: a plus of five green pixels, the body's dots
+        standing alone."""
+        greens = self.greens()
+        return sorted((x, y) for x, y in greens
+                      if all(p in greens for p in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))))
+
+
+class Run:
+    """One test: its directory, its X server and its game."""
+
+    def __init__(self, name, options):
+        self.name = name
+        self.options = options
+        self.directory = os.path.join(options.work, name)
+        self.shots = 0
+        self.xvfb = None
+        self.game = None
+        self.stderr_path = os.path.join(self.directory, "stderr.txt")
+        shutil.rmtree(self.directory, ignore_errors=True)
+        os.makedirs(self.directory)
+
+    # The directory -------------------------------------------------------
+
+    def lay_out(self, title=True):
+        o = self.options
+        self.tool([o.level_tool, "compile", o.level, os.path.join(self.directory, "level01.lvl")])
+        pictures = ["title", "splath"] if title else ["splath"]
+        for picture in pictures:
+            self.tool([o.pictures_tool, os.path.join(o.data, picture + ".picture"),
+                       os.path.join(self.directory, picture + ".bmp")])
+
+    def tool(self, command):
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(command), done.stderr))
+
+    # The X server --------------------------------------------------------
+
+    def start_x(self):
+        # Xvfb picks a free display itself and names it on the pipe.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_WIDTH, SCREEN_HEIGHT),
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                byte = pipe.read(1)
+                if not byte:
+                    raise Failure("Xvfb did not start")
+                number += byte
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+
+    def x(self, command, check=True):
+        done = subprocess.run(command, env=self.env, capture_output=True, text=True)
+        if check and done.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(command), done.stderr.strip()))
+        return done
+
+    def key(self, name):
+        self.x(["xdotool", "key", name])
+
+    def probe(self, *arguments, check=True):
+        return self.x([self.options.probe] + [str(a) for a in arguments], check=check)
+
+    def shot(self, label):
+        """A screenshot of the whole screen, kept as PNG."""
+        self.shots += 1
+        path = os.path.join(self.directory, "%02d-%s.png" % (self.shots, label))
+        self.x([self.options.import_tool, "-window", "root", path])
+        return self.read_picture(path)
+
+    def read_picture(self, path):
+        done = subprocess.run([self.options.convert_tool, path, "-depth", "8", "rgb:-"], capture_output=True)
+        size = subprocess.run([self.options.convert_tool, path, "-format", "%w %h", "info:"],
+                              capture_output=True, text=True)
+        if done.returncode != 0 or size.returncode != 0:
+            raise Failure("cannot read " + path)
+        width, height = (int(v) for v in size.stdout.split())
+        return Picture(width, height, done.stdout, path)
+
+    # The game ------------------------------------------------------------
+
+    def start_game(self):
+        self.stderr_file = open(self.stderr_path, "w")
+        self.game = subprocess.Popen([self.options.game], cwd=self.directory, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+
+    def windows(self):
+        """The top-level windows: id, name and geometry (x, y, width, height)."""
+        tree = self.x(["xwininfo", "-root", "-tree"]).stdout
+        found = []
+        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "(.*)": .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+-?\d+\+-?\d+$',
+                                 tree, re.MULTILINE):
+            width, height, x, y = (int(v) for v in match.group(3, 4, 5, 6))
+            found.append((match.group(1), match.group(2), (x, y, width, height)))
+        return found
+
+    def window(self, name="Tovenbarr's Glimworm", seconds=10):
+        """The window of that name, once there is one. The game's window is
+        to be asked for once the game runs: the display may make its window
+        anew while it takes the screen."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.check_running()
+            for window, title, geometry in self.windows():
+                if title == name:
+                    return window, geometry
+            time.sleep(0.05)
+        raise Failure("no window named %r appeared" % name)
+
+    def check_running(self):
+        if self.game is not None and self.game.poll() is not None:
+            raise Failure("the game ended early with exit code %d: %s" % (self.game.returncode, self.stderr()))
+
+    def stderr(self):
+        self.stderr_file.flush()
+        with open(self.stderr_path) as f:
+            return f.read()
+
+    def wait_for_walls(self, seconds=10):
+        """Waits until the level's walls are on the screen; the game is then
+        running."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.check_running()
+            picture = self.shot("waiting-for-the-walls")
+            if picture.count((450, 50, 105, 5), WALL_FILL) > 0:
+                return picture
+            time.sleep(0.05)
+        raise Failure("the level's walls never appeared")
+
+    def wait_for_exit(self, seconds):
+        start = time.monotonic()
+        try:
+            code = self.game.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game was still running %.1f s later" % seconds)
+        return code, time.monotonic() - start
+
+    def stop(self):
+        if self.game is not None and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+
+# The tests ---------------------------------------------------------------
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def rendered_level(run):
+    """The test level's walls as the level tool draws them."""
+    lvl = os.path.join(run.directory, "level01.lvl")
+    path = os.path.join(run.directory, "expected-walls.bmp")
+    run.tool([run.options.level_tool, "render", lvl, path])
+    return run.read_picture(path)
+
+
+def test_banner_then_walls_and_pellet(run):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    # The banner shows for three frames only: the probe stops the game the
+    # moment it appears, so that the screenshot catches it.
+    caught = run.probe("wait-colour", *BANNER_AREA, "%02x%02x%02x" % BANNER, TOLERANCE, 10000, run.game.pid,
+                       check=False)
+    expect(caught.returncode == 0, "the banner never appeared")
+    banner = run.shot("banner")
+    os.kill(run.game.pid, signal.SIGCONT)
+    expect(banner.count(BANNER_AREA, BANNER) > 100, "the banner is not written at (200, 200)")
+    expect(banner.count((0, 0, FIELD_WIDTH, FIELD_HEIGHT), WALL_FILL) == 0, "walls show with the banner")
+
+    running = run.wait_for_walls()
+    expect(running.count(BANNER_AREA, BANNER) == 0, "the banner is still there with the walls")
+    # Every wall pixel where the level tool draws one, and none elsewhere
+    # (the snake and the pellet aside).
+    walls = rendered_level(run)
+    wrong = 0
+    for y in range(FIELD_HEIGHT):
+        for x in range(FIELD_WIDTH):
+            wanted = walls.pixel(x, y)
+            seen = running.pixel(x, y)
+            is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
+            if is_wall and not near(seen, wanted):
+                wrong += 1
+            if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
+                wrong += 1
+    expect(wrong == 0, "%d pixels of the walls differ from the level's" % wrong)
+    expect(running.count((0, 0, FIELD_WIDTH, FIELD_HEIGHT), PELLET_BLUE) > 0, "no pellet on the field")
+
+
+def test_snake_moves(run):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    first = run.shot("snake")
+    time.sleep(0.3)
+    second = run.shot("snake-later")
+    a, b = first.heads(), second.heads()
+    expect(len(a) == 1 and len(b) == 1, "one head expected, found %s and %s" % (a, b))
+    (ax, ay), (bx, by) = a[0], b[0]
+    expect(ax % 5 == 0 and ay % 5 == 0 and bx % 5 == 0 and by % 5 == 0, "heads off the grid: %s %s" % (a, b))
+    # Up and to the left, one cell a step, at most a step every 40 ms.
+    steps = ax - bx
+    expect(steps > 0 and ay - by == steps, "the head went from %s to %s" % (a[0], b[0]))
+    expect(steps <= 5 * (0.3 + 0.2) / 0.04, "the head moved too fast: %d pixels" % steps)
+
+
+def status_bar(run, texts, name):
+    """The status bar as it should look: the shipped picture with the
+    counters written on it in the game's font."""
+    with open(os.path.join(run.options.data, "title.picture")) as f:
+        description = f.read()
+    for x, text in texts:
+        description += '\ntext %d 12 #%02x%02x%02x on #000000 "%s"\n' % ((x,) + STATUS_TEXT + (text,))
+    source = os.path.join(run.directory, name + ".picture")
+    with open(source, "w") as f:
+        f.write(description)
+    path = os.path.join(run.directory, name + ".bmp")
+    run.tool([run.options.pictures_tool, source, path])
+    return run.read_picture(path)
+
+
+def web_address(run):
+    with open(run.options.web_address_header) as f:
+        return re.search(r'WebAddress\[32\]\s*=\s*"([^"]*)"', f.read()).group(1)
+
+
+def bar_differences(screen, bar):
+    wrong = 0
+    for y in range(39):
+        for x in range(640):
+            if not near(screen.pixel(x, FIELD_HEIGHT + y), bar.pixel(x, y)):
+                wrong += 1
+    return wrong
+
+
+def test_status_texts_after_the_first_step(run):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    screen = run.shot("status")
+    # The first step leaves the field (a life lost), then writes the score,
+    # the lives (11 added) and the web address. Should the snake have met the
+    # pellet on its way, the score is one more.
+    best = None
+    for score in ("1", "2"):
+        bar = status_bar(run, [(83, score), (213, "10"), (375, web_address(run))], "status-with-score-" + score)
+        wrong = bar_differences(screen, bar)
+        best = wrong if best is None else min(best, wrong)
+    expect(best == 0, "%d pixels of the status bar differ from the picture with its texts" % best)
+
+
+def head(picture, label):
+    found = picture.heads()
+    if len(found) != 1:
+        raise Failure("one head expected in %s, found %s" % (label, found))
+    return found[0]
+
+
+def test_arrow_keys_turn_the_snake(run):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    # Each turn is accepted from the direction that the one before left. The
+    # shots come quickly, so that the snake stays near its start; they are
+    # looked at afterwards.
+    turns = (("Right", (1, 0)), ("Down", (0, 1)), ("Left", (-1, 0)), ("Up", (0, -1)))
+    shots = []
+    for key, _ in turns:
+        run.key(key)
+        time.sleep(0.12)
+        first = run.shot("after-" + key)
+        time.sleep(0.15)
+        shots.append((first, run.shot("later-" + key)))
+    for (key, direction), (first, later) in zip(turns, shots):
+        ax, ay = head(first, key)
+        bx, by = head(later, key)
+        dx, dy = bx - ax, by - ay
+        moved = (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
+        expect(moved == direction, "after %s the head went from (%d, %d) to (%d, %d)" % (key, ax, ay, bx, by))
+
+
+def test_p_pauses_and_resumes(run):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    run.key("p")
+    time.sleep(0.2)
+    paused = run.shot("paused")
+    expect(paused.count(PAUSE_AREA, PAUSE_TEXT) > 20, "no \"Pause\" at (293, 235)")
+    time.sleep(0.4)
+    still = run.shot("still-paused")
+    expect(paused.data == still.data, "the screen changed during the pause")
+    run.key("p")
+    time.sleep(0.3)
+    resumed = run.shot("resumed")
+    expect(resumed.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT), "nothing moves after the second P")
+    expect(resumed.count(PAUSE_AREA, PAUSE_TEXT) > 20, "resuming erased \"Pause\"")
+
+
+def ends_within_a_second(run, ask):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    window, _ = run.window()
+    ask(window)
+    code, seconds = run.wait_for_exit(1.0)
+    expect(code == 0, "exit code %d; standard error: %s" % (code, run.stderr()))
+    print("ended %.3f s after the request" % seconds)
+
+
+def test_escape_ends_the_game(run):
+    ends_within_a_second(run, lambda window: run.key("Escape"))
+
+
+def test_f12_ends_the_game(run):
+    ends_within_a_second(run, lambda window: run.key("F12"))
+
+
+def test_window_managers_close_ends_the_game(run):
+    ends_within_a_second(run, lambda window: run.probe("close", window))
+
+
+def test_focus_loss_stops_the_frames(run):
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    window, _ = run.window()
+    run.probe("blur")
+    time.sleep(0.2)
+    away = run.shot("focus-away")
+    time.sleep(0.5)
+    still = run.shot("focus-still-away")
+    expect(away.data == still.data, "frames ran without the focus")
+    run.probe("focus", window)
+    time.sleep(0.3)
+    back = run.shot("focus-back")
+    expect(back.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT), "the game did not go on with the focus back")
+
+
+def visible_pointer_pixels(run):
+    return int(run.probe("cursor").stdout.split()[2])
+
+
+def test_pointer_hidden_over_the_window(run):
+    run.lay_out()
+    run.start_x()
+    expect(visible_pointer_pixels(run) > 0, "the server's own pointer should show before the game")
+    run.start_game()
+    run.wait_for_walls()
+    for x, y in ((100, 100), (500, 300), (320, 460)):
+        run.x(["xdotool", "mousemove", str(x), str(y)])
+        time.sleep(0.15)
+        expect(visible_pointer_pixels(run) == 0, "the pointer shows at (%d, %d)" % (x, y))
+
+
+def test_missing_title_picture_is_explained(run):
+    run.lay_out(title=False)
+    run.start_x()
+    run.start_game()
+    box, (box_x, box_y, box_width, box_height) = run.window(name="ERROR")
+    time.sleep(0.3)
+    shot = run.shot("message")
+    expect("title.bmp" in run.stderr(), "standard error does not name title.bmp: %r" % run.stderr())
+    expect(shot.count((0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), WALL_FILL) == 0, "the game ran without its picture")
+    expect(run.game.poll() is None, "the game did not wait for the message to be closed")
+    # Closed with its OK button, at the middle of the box's foot.
+    x = box_x + box_width // 2
+    y = box_y + box_height - 26
+    run.x(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+    code, _ = run.wait_for_exit(3.0)
+    expect(code == 0, "exit code %d" % code)
+
+
+TESTS = {
+    "banner": test_banner_then_walls_and_pellet,
+    "snake-moves": test_snake_moves,
+    "status": test_status_texts_after_the_first_step,
+    "turns": test_arrow_keys_turn_the_snake,
+    "pause": test_p_pauses_and_resumes,
+    "escape": test_escape_ends_the_game,
+    "f12": test_f12_ends_the_game,
+    "close": test_window_managers_close_ends_the_game,
+    "focus": test_focus_loss_stops_the_frames,
+    "pointer": test_pointer_hidden_over_the_window,
+    "missing-title": test_missing_title_picture_is_explained,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("test", choices=sorted(TESTS))
+    for option in ("game", "level-tool", "pictures-tool", "probe", "data", "level", "work",
+                   "web-address-header", "import-tool", "convert-tool"):
+        parser.add_argument("--" + option, required=True)
+    options = parser.parse_args()
+    run = Run(options.test, options)
+    try:
+        TESTS[options.test](run)
+    except Failure as failure:
+        print("FAILED %s: %s (screenshots in %s)" % (options.test, failure, run.directory))
+        return 1
+    finally:
+        run.stop()
+    print("passed %s (screenshots in %s)" % (options.test, run.directory))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

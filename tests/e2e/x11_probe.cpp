@@ -1,0 +1,143 @@
+// glimworm-x11-probe: what the end-to-end tests need of the X server beyond
+// xdotool and ImageMagick.
+//
+//   close WINDOW          asks the window to close, as a window manager does
+//                         (WM_PROTOCOLS / WM_DELETE_WINDOW)
+//   blur                  takes the keyboard focus away from every window
+//   focus WINDOW          gives the window the keyboard focus
+//   cursor                prints the pointer's picture: "WIDTH HEIGHT VISIBLE"
+//                         (VISIBLE counts its pixels that are not transparent)
+//   wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]
+//                         waits until a pixel of that colour (each channel
+//                         within TOLERANCE) shows in the rectangle of the
+//                         screen; stops process PID (SIGSTOP) the moment it
+//                         does, so that the picture stays for a screenshot
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#include <signal.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor |\n"
+               "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]\n");
+  return 2;
+}
+
+Window WindowArgument(const char* text) { return static_cast<Window>(std::strtoul(text, nullptr, 0)); }
+
+int AskToClose(Display* display, Window window) {
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  request.xclient.data.l[1] = CurrentTime;
+  if (XSendEvent(display, window, False, NoEventMask, &request) == 0) return 1;
+  XSync(display, False);
+  return 0;
+}
+
+int Focus(Display* display, Window window) {
+  XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+  return 0;
+}
+
+int PrintCursor(Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  if (!XFixesQueryExtension(display, &eventBase, &errorBase)) {
+    std::fprintf(stderr, "glimworm-x11-probe: the server has no XFIXES\n");
+    return 1;
+  }
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return 1;
+  int visible = 0;
+  for (int i = 0; i < image->width * image->height; ++i) {
+    if ((image->pixels[i] >> 24) != 0) ++visible;
+  }
+  std::printf("%d %d %d\n", image->width, image->height, visible);
+  XFree(image);
+  return 0;
+}
+
+int WaitColour(Display* display, char** argv, int argc) {
+  const int x = std::atoi(argv[0]);
+  const int y = std::atoi(argv[1]);
+  const int width = std::atoi(argv[2]);
+  const int height = std::atoi(argv[3]);
+  const unsigned long colour = std::strtoul(argv[4], nullptr, 16);
+  const int tolerance = std::atoi(argv[5]);
+  const int milliseconds = std::atoi(argv[6]);
+  const pid_t stop = argc > 7 ? static_cast<pid_t>(std::atol(argv[7])) : 0;
+  const int wanted[3] = {static_cast<int>((colour >> 16) & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                         static_cast<int>(colour & 0xFF)};
+  const Window root = DefaultRootWindow(display);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    XImage* image = XGetImage(display, root, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    bool found = false;
+    if (image != nullptr) {
+      for (int py = 0; py < height && !found; ++py) {
+        for (int px = 0; px < width && !found; ++px) {
+          const unsigned long pixel = XGetPixel(image, px, py);
+          const int channels[3] = {static_cast<int>((pixel & image->red_mask) >> 16),
+                                   static_cast<int>((pixel & image->green_mask) >> 8),
+                                   static_cast<int>(pixel & image->blue_mask)};
+          found = std::abs(channels[0] - wanted[0]) <= tolerance &&
+                  std::abs(channels[1] - wanted[1]) <= tolerance &&
+                  std::abs(channels[2] - wanted[2]) <= tolerance;
+        }
+      }
+      XDestroyImage(image);
+    }
+    if (found) {
+      if (stop > 0) kill(stop, SIGSTOP);
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "glimworm-x11-probe: cannot open the display\n");
+    return 1;
+  }
+  const std::string command = argv[1];
+  int result = 2;
+  if (command == "close" && argc == 3) {
+    result = AskToClose(display, WindowArgument(argv[2]));
+  } else if (command == "blur" && argc == 2) {
+    result = Focus(display, None);
+  } else if (command == "focus" && argc == 3) {
+    result = Focus(display, WindowArgument(argv[2]));
+  } else if (command == "cursor" && argc == 2) {
+    result = PrintCursor(display);
+  } else if (command == "wait-colour" && (argc == 9 || argc == 10)) {
+    result = WaitColour(display, argv + 2, argc - 2);
+  } else {
+    result = Usage();
+  }
+  XCloseDisplay(display);
+  return result;
+}
