@@ -403,7 +403,7 @@ def ends_within_a_second(run, ask):
     run.wait_for_walls()
     window, _ = run.window()
     ask(window)
-    code, seconds = run.wait_for_exit(1.0)
+    code, seconds = run.wait_for_exit(run.options.end_within)
     expect(code == 0, "exit code %d; standard error: %s" % (code, run.stderr()))
     print("ended %.3f s after the request" % seconds)
 
@@ -493,6 +493,8 @@ def main():
     for option in ("game", "level-tool", "pictures-tool", "probe", "data", "level", "work",
                    "web-address-header", "import-tool", "convert-tool"):
         parser.add_argument("--" + option, required=True)
+    # A sanitized build ends more slowly (the leak check runs at its exit).
+    parser.add_argument("--end-within", type=float, default=1.0)
     options = parser.parse_args()
     run = Run(options.test, options)
     try:
