@@ -1,0 +1,35 @@
+# Installs the build into a fresh prefix and checks what a desktop needs: the
+# game and its data in their places, and a desktop entry that starts the
+# installed game in its data directory, where it reads its files.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
+                RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(failed)
+  message(FATAL_ERROR "the installation failed: ${output}")
+endif()
+
+set(entry "${PREFIX}/share/applications/${APP_ID}.desktop")
+foreach(file bin/glimworm share/glimworm/level01.lvl share/glimworm/title.bmp share/glimworm/splath.bmp
+             share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+             share/icons/hicolor/32x32/apps/${APP_ID}.png)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+file(STRINGS "${entry}" lines)
+foreach(line ${lines})
+  if(line MATCHES "^([A-Za-z]+)=(.*)$")
+    set(key_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+if(NOT key_Exec STREQUAL "${PREFIX}/bin/glimworm")
+  message(FATAL_ERROR "the desktop entry starts \"${key_Exec}\"")
+endif()
+if(NOT key_Path STREQUAL "${PREFIX}/share/glimworm")
+  message(FATAL_ERROR "the desktop entry starts the game in \"${key_Path}\"")
+endif()
+if(NOT key_Icon STREQUAL "${APP_ID}")
+  message(FATAL_ERROR "the desktop entry shows the icon \"${key_Icon}\"")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
