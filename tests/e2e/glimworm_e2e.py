@@ -167,9 +167,9 @@ class Run:
 
     # The game ------------------------------------------------------------
 
-    def start_game(self):
+    def start_game(self, arguments=()):
         self.stderr_file = open(self.stderr_path, "w")
-        self.game = subprocess.Popen([self.options.game], cwd=self.directory, env=self.env,
+        self.game = subprocess.Popen([self.options.game] + list(arguments), cwd=self.directory, env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=self.stderr_file)
 
     def windows(self):
@@ -332,7 +332,8 @@ def bar_differences(screen, bar):
 def test_status_texts_after_the_first_step(run):
     run.lay_out()
     run.start_x()
-    run.start_game()
+    # The game has no options: whatever its command line holds changes nothing.
+    run.start_game(["--level", "other.lvl", "-f", "title.bmp"])
     run.wait_for_walls()
     screen = run.shot("status")
     # The first step leaves the field (a life lost), then writes the score,
