@@ -466,10 +466,18 @@ def test_missing_title_picture_is_explained(run):
     expect(shot.count((0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), WALL_FILL) == 0, "the game ran without its picture")
     expect(run.game.poll() is None, "the game did not wait for the message to be closed")
     # Closed with its OK button, at the middle of the box's foot.
+    # A box that is not ready for the click yet gets another one.
     x = box_x + box_width // 2
     y = box_y + box_height - 26
-    run.x(["xdotool", "mousemove", str(x), str(y), "click", "1"])
-    code, _ = run.wait_for_exit(3.0)
+    for _ in range(10):
+        run.x(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+        try:
+            code = run.game.wait(timeout=0.5)
+            break
+        except subprocess.TimeoutExpired:
+            continue
+    else:
+        raise Failure("the game did not end once its message was closed")
     expect(code == 0, "exit code %d" % code)
 
 
