@@ -53,6 +53,9 @@ void QueueSdlEvents();
 // Turns one SDL event into the messages it means and queues them.
 void QueueMessagesForEvent(const SDL_Event& event);
 
+// A message stamped with the time and the pointer's place, as queued ones are.
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Queues a message as it arrived, at the end of the queue.
 void QueueMessage(const MSG& message);
 

@@ -2,7 +2,6 @@
 // codes (each auto-repeat a new report), activation when the program gains
 // or loses the focus, a close request on the window manager's close, and a
 // cursor message whenever the pointer moves over the window.
-#include "platform/clock.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
@@ -10,21 +9,6 @@ namespace platform {
 namespace {
 
 bool programActive = false;
-
-MSG MessageFor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG made;
-  made.hwnd = window;
-  made.message = message;
-  made.wParam = wParam;
-  made.lParam = lParam;
-  made.time = timeGetTime();
-  int x = 0;
-  int y = 0;
-  SDL_GetMouseState(&x, &y);
-  made.pt.x = x;
-  made.pt.y = y;
-  return made;
-}
 
 // A key report's lParam: repeat count 1, the scan code in bits 16 to 23, and
 // bit 30 set when the key was already down (an auto-repeat).
@@ -51,18 +35,18 @@ void QueueKeyReport(const SDL_KeyboardEvent& key) {
   const bool system = (key.keysym.mod & KMOD_ALT) != 0 || virtualKey == 0x79;
   const bool down = key.state == SDL_PRESSED;
   const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  QueueMessage(MessageFor(window, message, virtualKey, KeyReportParameter(key)));
+  QueueMessage(MakeMessage(window, message, virtualKey, KeyReportParameter(key)));
 }
 
 void QueueCursorMessage(Uint32 sdlWindowId) {
   HWND window = WindowForSdlId(sdlWindowId);
   if (window == nullptr) return;
   const LPARAM where = static_cast<LPARAM>(HTCLIENT | (std::uintptr_t{WM_MOUSEMOVE} << 16));
-  QueueMessage(MessageFor(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), where));
+  QueueMessage(MakeMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), where));
 }
 
 void QueueCloseRequest(HWND window) {
-  if (window != nullptr) QueueMessage(MessageFor(window, WM_CLOSE, 0, 0));
+  if (window != nullptr) QueueMessage(MakeMessage(window, WM_CLOSE, 0, 0));
 }
 
 void QueueWindowEvent(const SDL_WindowEvent& event) {
@@ -93,7 +77,7 @@ void SetProgramActive(bool active, bool sendNow) {
     if (sendNow) {
       SendMessageA(window, WM_ACTIVATEAPP, active ? 1 : 0, 0);
     } else {
-      QueueMessage(MessageFor(window, WM_ACTIVATEAPP, active ? 1 : 0, 0));
+      QueueMessage(MakeMessage(window, WM_ACTIVATEAPP, active ? 1 : 0, 0));
     }
   }
 }

@@ -15,6 +15,10 @@ std::deque<MSG>& Queue() {
   return queue;
 }
 
+bool IsLive(HWND window) { return window != nullptr && !window->destroyed; }
+
+}  // namespace
+
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG made;
   made.hwnd = window;
@@ -22,12 +26,15 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   made.wParam = wParam;
   made.lParam = lParam;
   made.time = timeGetTime();
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    made.pt.x = x;
+    made.pt.y = y;
+  }
   return made;
 }
-
-bool IsLive(HWND window) { return window != nullptr && !window->destroyed; }
-
-}  // namespace
 
 void QueueMessage(const MSG& message) { Queue().push_back(message); }
 
