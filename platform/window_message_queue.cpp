@@ -47,7 +47,9 @@ BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, 
 }
 
 BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
-  QueueSdlEvents();
+  // A message that already waits is taken as it is: SDL's events were
+  // brought in when it was looked at, and later ones queue behind it anyway.
+  if (Queue().empty()) QueueSdlEvents();
   while (Queue().empty()) {
     // Nothing waits: sleep in SDL until an event comes. Without a display no
     // event can come, and waiting would never end.
