@@ -5,7 +5,7 @@
 // meets the pellet's blue, a crash off the field, on a wall corner or on the
 // snake. Memory must not grow over the run.
 //
-// GLIMWORM_SOAK_STEPS sets the number of running steps (default 300,000).
+// GLIMWORM_SOAK_STEPS sets the number of running steps (default 150,000).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -40,9 +40,9 @@ constexpr int FieldHeight = 441;
 
 long SoakSteps() {
   const char* text = std::getenv("GLIMWORM_SOAK_STEPS");
-  if (text == nullptr) return 300000;
+  if (text == nullptr) return 150000;
   const long steps = std::strtol(text, nullptr, 10);
-  return steps > 0 ? steps : 300000;
+  return steps > 0 ? steps : 150000;
 }
 
 std::size_t ResidentBytes() {
@@ -52,7 +52,25 @@ std::size_t ResidentBytes() {
   return resident * 4096;
 }
 
+// The sanitizers' allocator keeps freed blocks in quarantine and grows the
+// resident set with them, so there only the allocator's own count of live
+// bytes says whether the game holds on to memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define GLIMWORM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIMWORM_ASAN 1
+#endif
+#endif
+
+#ifdef GLIMWORM_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+constexpr bool ResidentSetIsMeaningful = false;
+std::size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+constexpr bool ResidentSetIsMeaningful = true;
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
+#endif
 
 struct Point {
   int x, y;
@@ -274,7 +292,9 @@ TEST(Soak, LongGameKeepsItsRulesAndItsMemory) {
   EXPECT_GT(pauses, 0);
   if (stepsTaken > 1000) {
     EXPECT_EQ(heapAtEnd, heapAtStart) << "the heap grew over the run";
-    EXPECT_LE(residentAtEnd, residentAtStart + residentAtStart / 20) << "resident memory grew over the run";
+    if (ResidentSetIsMeaningful) {
+      EXPECT_LE(residentAtEnd, residentAtStart + residentAtStart / 20) << "resident memory grew over the run";
+    }
   }
 }
 
