@@ -41,6 +41,18 @@ std::uint64_t RefreshNow() {
   return ticks / frequency * 1000000000ull + ticks % frequency * 1000000000ull / frequency;
 }
 
+// A row of exact colours as the screen takes them. In blocks of a fixed
+// length, which the compiler turns into vector instructions: the whole
+// picture goes through here in every frame.
+void ToRgb565(const COLORREF* in, std::uint16_t* out, int count) {
+  constexpr int Block = 16;
+  int i = 0;
+  for (; i + Block <= count; i += Block) {
+    for (int k = 0; k < Block; ++k) out[i + k] = Rgb565FromColor(in[i + k]);
+  }
+  for (; i < count; ++i) out[i] = Rgb565FromColor(in[i]);
+}
+
 bool ValidDescription(const DDSURFACEDESC* description) {
   return description != nullptr && description->dwSize == sizeof(DDSURFACEDESC);
 }
@@ -339,15 +351,15 @@ void SdlDirectDraw::Present(const PixelGrid& picture) {
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(memory) +
                                                  static_cast<std::ptrdiff_t>(y) * pitch);
-    const COLORREF* source = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
-    for (int x = 0; x < width; ++x) row[x] = Rgb565FromColor(source[x]);
+    ToRgb565(&picture.pixels[static_cast<std::size_t>(y) * picture.width], row, width);
   }
   SDL_UnlockTexture(screenPicture);
 
-  int screenWidth = 0;
-  int screenHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
-  const RECT area = PictureArea(screenWidth, screenHeight, modeWidth, modeHeight);
+  // The renderer keeps its viewport at the size of the whole window; asking
+  // the window system each frame would cost a round trip to it.
+  SDL_Rect screen;
+  SDL_RenderGetViewport(renderer, &screen);
+  const RECT area = PictureArea(screen.w, screen.h, modeWidth, modeHeight);
   const SDL_Rect target{area.left, area.top, area.right - area.left, area.bottom - area.top};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -496,9 +508,7 @@ HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/
 
   lockMemory.assign(static_cast<std::size_t>(pitchPixels) * grid.height, 0);
   for (int y = 0; y < grid.height; ++y) {
-    const COLORREF* in = &grid.At(0, y);
-    std::uint16_t* out = &lockMemory[static_cast<std::size_t>(y) * pitchPixels];
-    for (int x = 0; x < grid.width; ++x) out[x] = Rgb565FromColor(in[x]);
+    ToRgb565(&grid.At(0, y), &lockMemory[static_cast<std::size_t>(y) * pitchPixels], grid.width);
   }
   lockedValues = lockMemory;
   locked = true;

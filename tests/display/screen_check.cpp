@@ -10,6 +10,8 @@
 //       every pixel of the screenshot must be its expected colour reduced to
 //       16 bits (RGB565) and widened back.
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -109,8 +111,9 @@ int Show(const std::string& expectedPath) {
   if (!WritePpm(expectedPath, expected)) return 2;
 
   std::cout << "ready" << std::endl;
-  std::string line;
-  std::getline(std::cin, line);
+  // The picture stays up until the screenshot is taken, a minute at most.
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  poll(&input, 1, 60000);
   ReleaseDisplay();
   SDL_DestroyWindow(sdlWindow);
   SDL_Quit();

@@ -19,8 +19,9 @@ cd "$work"
 /usr/bin/convert -size 320x300 xc:white -type truecolor BMP3:splath.bmp
 if [ -n "$level" ] && [ -f "$level" ]; then cp "$level" level01.lvl; fi
 
-# Xvfb picks a free display number itself and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+# Xvfb picks a free display number itself and writes it to descriptor 3;
+# should this script be killed, it ends by itself once its last client has.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -terminate 3>display.txt 2>xvfb.log &
 xvfb=$!
 check=""
 cleanup() {
@@ -37,7 +38,11 @@ number=$(head -n1 display.txt)
 [ -n "$number" ] || { echo "screen check: Xvfb did not start"; cat xvfb.log; exit 1; }
 export DISPLAY=":$number" SDL_VIDEODRIVER=x11
 
-coproc SHOW { "$program" show expected.ppm; }
+# In a sanitized build the leak check stays off for the program on X: SDL's
+# video there starts the system's D-Bus library, which leaks blocks whose
+# stacks the sanitizer cannot follow through the system libraries. The same
+# display code runs leak-checked in the unit tests on SDL's dummy driver.
+coproc SHOW { ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$program" show expected.ppm; }
 check=$SHOW_PID
 exec {answer}<&"${SHOW[0]}" {ask}>&"${SHOW[1]}"
 if ! read -r -t 60 -u "$answer" line || [ "$line" != ready ]; then

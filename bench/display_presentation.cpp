@@ -1,0 +1,129 @@
+// The presentation of one frame (the canvases opened and closed, the two
+// copies into the back buffer, the flip and the upload to the screen) against
+// a bare SDL program that uploads and presents a ready 640 x 480 RGB565
+// picture. The two take turns in short rounds, each on a full-screen window
+// of its own on the same screen, so that whatever else the machine does
+// weighs on both alike; the figure is the ratio of their medians. Run it on an X server (Xvfb at
+// 640 x 480 x 24 will do) in the runnable directory, where the pictures are.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "display/display_setup.h"
+#include "display/frame_presentation.h"
+#include "game/game_states.h"
+#include "platform/direct_draw.h"
+#include "platform/sdl_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+SDL_Window* FullScreenWindow() {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  return SDL_CreateWindow("glimworm bench", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The baseline: what any SDL program pays to show a 16-bit picture.
+struct BareSdl {
+  BareSdl() {
+    window = FullScreenWindow();
+    renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    texture = renderer != nullptr
+                  ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                  : nullptr;
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<Uint16>(i * 2654435761u >> 16);
+  }
+  ~BareSdl() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+  }
+  void Present() {
+    const SDL_Rect whole{0, 0, 640, 480};
+    SDL_UpdateTexture(texture, nullptr, picture.data(), 640 * 2);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &whole);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<Uint16> picture = std::vector<Uint16>(640 * 480);
+};
+
+// The flip chain keeps the pace of the screen's refreshes; here every flip
+// finds the previous one on the screen already, so that only the work is
+// measured.
+std::uint64_t Now = 0;
+std::uint64_t EverySecondARefresh() { return Now += 1000000000ull; }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void FramePresentationAgainstBareSdl(benchmark::State& state) {
+  BareSdl bare;
+  if (bare.texture == nullptr) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  platform::Window window;
+  window.sdlWindow = FullScreenWindow();
+  if (SetUpDisplay(&window) != 1) {
+    state.SkipWithError("the display could not be set up");
+    return;
+  }
+  platform::ReplaceRefreshClock(EverySecondARefresh);
+  // A state whose frame update draws nothing: the frame is all presentation.
+  GameState = StateExit;
+
+  // Rounds in turn, each with its own window shown and the other hidden
+  // (the X server spares a covered window its drawing), after a few frames
+  // to settle.
+  constexpr int Settle = 5;
+  constexpr int Timed = 50;
+  std::vector<double> bareTimes, frameTimes;
+  for (auto _ : state) {
+    SDL_HideWindow(window.sdlWindow);
+    SDL_ShowWindow(bare.window);
+    for (int i = 0; i < Settle + Timed; ++i) {
+      const auto start = Clock::now();
+      bare.Present();
+      if (i >= Settle) bareTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    SDL_HideWindow(bare.window);
+    SDL_ShowWindow(window.sdlWindow);
+    for (int i = 0; i < Settle + Timed; ++i) {
+      const auto start = Clock::now();
+      RunFrame();
+      if (i >= Settle) frameTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+  }
+  platform::ReplaceRefreshClock(nullptr);
+  ReleaseDisplay();
+  SDL_DestroyWindow(window.sdlWindow);
+
+  const double bareMedian = Median(bareTimes);
+  const double frameMedian = Median(frameTimes);
+  state.counters["bare_sdl_us"] = bareMedian;
+  state.counters["frame_us"] = frameMedian;
+  state.counters["ratio"] = frameMedian / bareMedian;
+}
+BENCHMARK(FramePresentationAgainstBareSdl)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A set-up that fails says why on standard error; no box waits for a click.
+  platform::ReplaceMessageBox([](platform::HWND, const char*, const char*, platform::UINT) { return 1; });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
