@@ -116,7 +116,6 @@ int Show(const std::string& expectedPath) {
   poll(&input, 1, 60000);
   ReleaseDisplay();
   SDL_DestroyWindow(sdlWindow);
-  SDL_Quit();
   return 0;
 }
 

@@ -38,11 +38,7 @@ number=$(head -n1 display.txt)
 [ -n "$number" ] || { echo "screen check: Xvfb did not start"; cat xvfb.log; exit 1; }
 export DISPLAY=":$number" SDL_VIDEODRIVER=x11
 
-# In a sanitized build the leak check stays off for the program on X: SDL's
-# video there starts the system's D-Bus library, which leaks blocks whose
-# stacks the sanitizer cannot follow through the system libraries. The same
-# display code runs leak-checked in the unit tests on SDL's dummy driver.
-coproc SHOW { ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$program" show expected.ppm; }
+coproc SHOW { "$program" show expected.ppm; }
 check=$SHOW_PID
 exec {answer}<&"${SHOW[0]}" {ask}>&"${SHOW[1]}"
 if ! read -r -t 60 -u "$answer" line || [ "$line" != ready ]; then
