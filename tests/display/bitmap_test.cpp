@@ -1,6 +1,6 @@
 // Bitmaps: every kind of BMP file that a real writer (ImageMagick) makes
-// loads pixel for pixel; what cannot be loaded is told; the memory context
-// and the stretching copy.
+// loads pixel for pixel into a surface of its own size; what cannot be
+// loaded is told; the memory context and the stretching copy.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "display/bitmap_surface.h"
 #include "platform/bitmap.h"
+#include "platform/direct_draw.h"
 #include "tests/display/test_pictures.h"
 
 using namespace platform;
@@ -88,23 +90,22 @@ TEST_P(BitmapFiles, EveryKindLoadsPixelForPixel) {
   ASSERT_EQ(HeaderOf("picture.bmp"), std::make_pair(encoding.bits, encoding.compression))
       << "the writer made another kind of file than this case is for";
 
-  auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 0, 0,
-                                                LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  ASSERT_NE(bitmap, nullptr) << LastImageLoadProblem();
-  BITMAP size;
-  ASSERT_EQ(GetObjectA(bitmap, sizeof size, &size), static_cast<int>(sizeof size));
-  EXPECT_EQ(size.bmWidth, 13);
-  EXPECT_EQ(size.bmHeight, 7);
-
-  PixelGrid loaded(13, 7, RGB(1, 1, 1));
-  Canvas canvas(loaded);
-  HDC memory = CreateCompatibleDC(nullptr);
-  ASSERT_NE(SelectObject(memory, bitmap), nullptr);
-  ASSERT_TRUE(StretchBlt(&canvas, 0, 0, 13, 7, memory, 0, 0, 13, 7, SRCCOPY));
-  DeleteDC(memory);
-  EXPECT_TRUE(DeleteObject(bitmap));
+  // Through the set-up's own road, into a surface of the display's.
+  IDirectDraw* display = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &display, nullptr), DD_OK);
+  std::string problem;
+  IDirectDrawSurface* surface = LoadBitmapSurface(display, "picture.bmp", 0, 0, &problem);
+  ASSERT_NE(surface, nullptr) << problem;
+  DDSURFACEDESC size;
+  surface->GetSurfaceDesc(&size);
+  EXPECT_EQ(size.dwWidth, 13u);
+  EXPECT_EQ(size.dwHeight, 7u);
+  HDC canvas = nullptr;
+  ASSERT_EQ(surface->GetDC(&canvas), DD_OK);
   for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 13; ++x) EXPECT_EQ(loaded.At(x, y), picture.At(x, y)) << x << "," << y;
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(GetPixel(canvas, x, y), picture.At(x, y)) << x << "," << y;
+  surface->ReleaseDC(canvas);
+  display->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, BitmapFiles, ::testing::ValuesIn(Encodings),
