@@ -15,6 +15,7 @@ The screenshots stay in the test's directory for a look afterwards.
 
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -481,6 +482,57 @@ def test_missing_title_picture_is_explained(run):
     expect(code == 0, "exit code %d" % code)
 
 
+def resident_kilobytes(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return int(re.search(r"^VmRSS:\s+(\d+) kB", f.read(), re.MULTILINE).group(1))
+
+
+def test_keys_at_the_repeat_rate(run):
+    """The game under keys held down at a keyboard's repeat rate (25 reports
+    a second) for --load-seconds: an arrow held for most of a second, then
+    the next; every fourth time a short pause with P. It keeps running, ends
+    with exit code 0 on Escape, and its resident memory at the end is within
+    5% of what it was after its first second.
+
+    One message is handled a frame and a running frame lasts 40 ms, so the
+    running game takes 25 messages a second at most; the pauses, whose
+    frames follow at the screen's rate, let it catch up with the keys."""
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    time.sleep(1.0)
+    at_start = resident_kilobytes(run.game.pid)
+    arrows = ["Left", "Up", "Right", "Down"]
+    choose = random.Random(1218)  # a fixed sequence, so that a failing run can be repeated
+    reports = batches = 0
+    deadline = time.monotonic() + run.options.load_seconds
+    while time.monotonic() < deadline:
+        arrow = choose.choice(arrows)
+        held = choose.randint(12, 20)
+        # A key pressed while it is down is what the keyboard's repeat sends.
+        run.x(["xdotool", "keydown", "--delay", "40"] + [arrow] * held)
+        run.x(["xdotool", "keyup", arrow])
+        reports += held
+        batches += 1
+        if batches % 4 == 0:
+            run.key("p")
+            time.sleep(0.5)
+            run.key("p")
+            reports += 2
+        run.check_running()
+    at_end = resident_kilobytes(run.game.pid)
+    run.shot("after-the-keys")
+    run.key("Escape")
+    code, seconds = run.wait_for_exit(run.options.end_within + 5.0)
+    print("load: %d key-down reports in %.0f s; resident memory %d kB after the first second, %d kB at the "
+          "end; exit code %d %.2f s after Escape" % (reports, run.options.load_seconds, at_start, at_end, code,
+                                                       seconds))
+    expect(code == 0, "exit code %d" % code)
+    if run.options.check_memory:
+        expect(at_end <= at_start * 1.05, "resident memory grew from %d kB to %d kB" % (at_start, at_end))
+
+
 TESTS = {
     "banner": test_banner_then_walls_and_pellet,
     "snake-moves": test_snake_moves,
@@ -493,6 +545,7 @@ TESTS = {
     "focus": test_focus_loss_stops_the_frames,
     "pointer": test_pointer_hidden_over_the_window,
     "missing-title": test_missing_title_picture_is_explained,
+    "load": test_keys_at_the_repeat_rate,
 }
 
 
@@ -504,6 +557,10 @@ def main():
         parser.add_argument("--" + option, required=True)
     # A sanitized build ends more slowly (the leak check runs at its exit).
     parser.add_argument("--end-within", type=float, default=1.0)
+    # The load test's length; its memory check means nothing under the
+    # sanitizers, whose allocator keeps freed memory in quarantine.
+    parser.add_argument("--load-seconds", type=float, default=20.0)
+    parser.add_argument("--check-memory", type=int, default=1)
     options = parser.parse_args()
     run = Run(options.test, options)
     try:
