@@ -102,6 +102,39 @@ bool ExactColours(SDL_Surface* picture, PixelGrid& pixels) {
   return true;
 }
 
+// The largest picture loaded: a side of 16384 pixels and 4,194,304 pixels
+// in all (2048 x 2048), far beyond the status bar's 640 x 39. A damaged or
+// hostile header may claim billions of pixels, and the reader would try to
+// find memory for all of them before noticing that the file holds none.
+constexpr std::int64_t LargestPictureSide = 16384;
+constexpr std::int64_t LargestPictureArea = std::int64_t{1} << 22;
+
+std::int64_t LittleEndian(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+  if (count == 2) return static_cast<std::int16_t>(value);
+  return static_cast<std::int32_t>(value);
+}
+
+// The size that the file's header claims, if it is too large to load; a
+// header too short to tell is left to the reader, which refuses it.
+bool ClaimsTooMuch(const std::vector<unsigned char>& contents, std::string& claim) {
+  if (contents.size() < 18 || contents[0] != 'B' || contents[1] != 'M') return false;
+  // As the reader does: a header of 12 bytes has unsigned 16-bit sizes, any
+  // other signed 32-bit ones.
+  const bool core = LittleEndian(contents, 14, 4) == 12;
+  if (contents.size() < (core ? 22u : 26u)) return false;
+  std::int64_t width = core ? LittleEndian(contents, 18, 2) & 0xFFFF : LittleEndian(contents, 18, 4);
+  std::int64_t height = core ? LittleEndian(contents, 20, 2) & 0xFFFF : LittleEndian(contents, 22, 4);
+  width = width < 0 ? -width : width;
+  height = height < 0 ? -height : height;
+  if (width <= LargestPictureSide && height <= LargestPictureSide && width * height <= LargestPictureArea) {
+    return false;
+  }
+  claim = "is too large: its header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  return true;
+}
+
 PixelGrid Scaled(const PixelGrid& picture, int width, int height) {
   PixelGrid scaled(width, height);
   for (int y = 0; y < height; ++y) {
@@ -141,6 +174,8 @@ HANDLE LoadImageA(HINSTANCE /*module*/, LPCSTR name, UINT type, int width, int h
     std::vector<unsigned char> contents;
     if (!ReadWholeFile(name, contents)) return nullptr;
     if (contents.empty()) return Refuse("is not a bitmap: the file is empty");
+    std::string claim;
+    if (ClaimsTooMuch(contents, claim)) return Refuse(claim);
     if (contents.size() > static_cast<std::size_t>(INT32_MAX)) return Refuse("is too large to hold");
     SDL_RWops* stream = SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size()));
     if (stream == nullptr) return Refuse(std::string("could not be read: ") + SDL_GetError());
@@ -151,6 +186,12 @@ HANDLE LoadImageA(HINSTANCE /*module*/, LPCSTR name, UINT type, int width, int h
     SDL_FreeSurface(picture);
     if (!converted) return nullptr;
     if ((width != 0 && width != pixels.width) || (height != 0 && height != pixels.height)) {
+      const std::int64_t scaledWidth = width != 0 ? width : pixels.width;
+      const std::int64_t scaledHeight = height != 0 ? height : pixels.height;
+      if (scaledWidth > LargestPictureSide || scaledHeight > LargestPictureSide ||
+          scaledWidth * scaledHeight > LargestPictureArea) {
+        return Refuse("was asked for at a size too large to hold");
+      }
       pixels = Scaled(pixels, width != 0 ? width : pixels.width, height != 0 ? height : pixels.height);
     }
     HBITMAP bitmap = NewBitmap(std::move(pixels));

@@ -27,7 +27,8 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 // from the file of that name (a bare name is looked for in the working
 // directory). Files are read by SDL's BMP reader: 1, 4 and 8 bits with a
 // palette, run-length encoded or not, 16 and 32 bits with bit fields, 24
-// bits. A width or height of 0 keeps the picture's own; any other scales the
+// bits; up to 16384 pixels a side and 2048 x 2048 pixels in all. A width
+// or height of 0 keeps the picture's own; any other scales the
 // picture to it. Gives null when there is no such picture; then
 // LastImageLoadProblem tells why.
 HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int width, int height, UINT flags);

@@ -111,6 +111,33 @@ TEST_P(BitmapFiles, EveryKindLoadsPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(Each, BitmapFiles, ::testing::ValuesIn(Encodings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A BMP file of a 1-bit picture of that size whose pixels are missing; with
+// the older 12-byte header, which holds its sizes in 16 bits, if `core`.
+void WriteHeaderOnly(std::int32_t width, std::int32_t height, bool core = false) {
+  std::vector<unsigned char> bytes(62, 0);
+  auto put = [&](std::size_t at, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, 62, 4);   // file size
+  put(10, 62, 4);  // where the pixels start
+  if (core) {
+    put(14, 12, 4);
+    put(18, static_cast<std::uint32_t>(width), 2);
+    put(20, static_cast<std::uint32_t>(height), 2);
+    put(22, 1, 2);  // planes
+    put(24, 1, 2);  // bits per pixel
+  } else {
+    put(14, 40, 4);  // the header's size
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 1, 2);
+  }
+  std::ofstream("picture.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 62);
+}
+
 struct Unloadable {
   const char* name;
   void (*arrange)();
@@ -125,6 +152,14 @@ const Unloadable Unloadables[] = {
     {"Empty", [] { testing_pictures::WriteText("picture.bmp", ""); }, LR_LOADFROMFILE, "is not a bitmap: "},
     {"Text", [] { testing_pictures::WriteText("picture.bmp", "BM this is no bitmap"); }, LR_LOADFROMFILE,
      "is not a bitmap: "},
+    // Headers that claim more pixels than any screen holds: refused before
+    // the reader goes looking for the memory.
+    {"ClaimsAHugeHeight", [] { WriteHeaderOnly(16, 0x08000000); }, LR_LOADFROMFILE,
+     "is too large: its header claims 16 x 134217728 pixels"},
+    {"ClaimsTooManyPixels", [] { WriteHeaderOnly(3000, -3000); }, LR_LOADFROMFILE,
+     "is too large: its header claims 3000 x 3000 pixels"},
+    {"OldHeaderClaimsTooManyPixels", [] { WriteHeaderOnly(65519, 65535, true); }, LR_LOADFROMFILE,
+     "is too large: its header claims 65519 x 65535 pixels"},
     {"NotAmongTheResources", [] { testing_pictures::WriteBmp("picture.bmp", PixelGrid(2, 2)); },
      LR_CREATEDIBSECTION, "is not among the program's resources"},
 };
@@ -166,6 +201,11 @@ TEST_F(Bitmaps, SizeAskedForScalesThePictureWhileLoading) {
   EXPECT_EQ(size.bmWidth, 8);
   EXPECT_EQ(size.bmHeight, 3) << "a height of 0 keeps the picture's";
   DeleteObject(scaled);
+}
+
+TEST_F(Bitmaps, SizeAskedForBeyondWhatCanBeHeldIsRefused) {
+  EXPECT_EQ(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 100000, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_STREQ(LastImageLoadProblem(), "was asked for at a size too large to hold");
 }
 
 TEST_F(Bitmaps, SizeNeedsRoomForItsDescription) {
