@@ -346,8 +346,8 @@ void SdlDirectDraw::Present(const PixelGrid& picture) {
     }
     return;
   }
-  const int width = std::min(modeWidth, picture.width);
-  const int height = std::min(modeHeight, picture.height);
+  const int width = static_cast<int>(std::min<long>(modeWidth, picture.width));
+  const int height = static_cast<int>(std::min<long>(modeHeight, picture.height));
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(memory) +
                                                  static_cast<std::ptrdiff_t>(y) * pitch);
@@ -442,7 +442,8 @@ HRESULT SdlSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* 
   auto* from = dynamic_cast<SdlSurface*>(source);
   if (from == nullptr || &from->owner != &owner) return DDERR_INVALIDPARAMS;
   const RECT area = sourceRect != nullptr ? *sourceRect
-                                          : RECT{0, 0, from->grid.width, from->grid.height};
+                                          : RECT{0, 0, static_cast<std::int32_t>(from->grid.width),
+                                                 static_cast<std::int32_t>(from->grid.height)};
   if (!from->Contains(area)) return DDERR_INVALIDRECT;
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
@@ -502,7 +503,7 @@ HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/
                          HANDLE /*event*/) {
   // The flags only say whether to wait, and nothing here makes a lock wait.
   if (!ValidDescription(description)) return DDERR_INVALIDPARAMS;
-  const RECT area = rect != nullptr ? *rect : RECT{0, 0, grid.width, grid.height};
+  const RECT area = rect != nullptr ? *rect : RECT{0, 0, static_cast<std::int32_t>(grid.width), static_cast<std::int32_t>(grid.height)};
   if (!Contains(area)) return DDERR_INVALIDRECT;
   if (Busy()) return DDERR_SURFACEBUSY;
 

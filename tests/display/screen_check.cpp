@@ -126,7 +126,7 @@ int Compare(const std::string& expectedPath, const std::string& shotPath) {
     return 2;
   }
   if (shot.width != expected.width || shot.height != expected.height) {
-    std::fprintf(stderr, "screen check: the screen is %d x %d, not %d x %d\n", shot.width, shot.height,
+    std::fprintf(stderr, "screen check: the screen is %ld x %ld, not %ld x %ld\n", shot.width, shot.height,
                  expected.width, expected.height);
     return 1;
   }
@@ -150,7 +150,7 @@ int Compare(const std::string& expectedPath, const std::string& shotPath) {
       }
     }
   }
-  std::fprintf(stderr, "screen check: %d of %d pixels wrong; %d of them differ from their exact colour\n", wrong,
+  std::fprintf(stderr, "screen check: %d of %ld pixels wrong; %d of them differ from their exact colour\n", wrong,
                shot.width * shot.height, reduced);
   return wrong == 0 ? 0 : 1;
 }
