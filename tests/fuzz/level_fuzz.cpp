@@ -13,7 +13,11 @@
 // The level is read from the working directory, so the fuzzer works in a
 // directory of its own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/glimworm-level-fuzz-XXXXXX";
+  // In memory where the system offers it: every run writes the file anew,
+  // and on a disk the writing would take longer than the run.
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "%s/glimworm-level-fuzz-XXXXXX",
+                access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
     std::perror("level fuzz: scratch directory");
     std::abort();

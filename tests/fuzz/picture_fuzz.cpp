@@ -20,7 +20,11 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Surfaces need SDL's video but no screen.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  char pattern[] = "/tmp/glimworm-picture-fuzz-XXXXXX";
+  // In memory where the system offers it: every run writes the file anew,
+  // and on a disk the writing would take longer than the run.
+  char pattern[64];
+  std::snprintf(pattern, sizeof pattern, "%s/glimworm-picture-fuzz-XXXXXX",
+                access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
     std::perror("picture fuzz: scratch directory");
     std::abort();
