@@ -110,6 +110,35 @@ TEST(ShippedPictures, TheStatusBarLeavesBlackRoomForEachCounterWithALabelBeforeI
   }
 }
 
+static std::uint32_t Word(const std::vector<unsigned char>& bytes, std::size_t at, int size = 4) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+TEST(PictureFiles, BitmapFileIsBottomUpBlueGreenRedWithPaddedRows) {
+  platform::PixelGrid picture(3, 2, 0);
+  picture.At(0, 0) = platform::RGB(1, 2, 3);     // top left
+  picture.At(2, 1) = platform::RGB(200, 100, 50);  // bottom right
+  const std::vector<unsigned char> file = pictures::EncodeBitmapFile(picture);
+  ASSERT_EQ(file.size(), 54u + 2 * 12);
+  EXPECT_EQ(file[0], 'B');
+  EXPECT_EQ(file[1], 'M');
+  EXPECT_EQ(Word(file, 2), file.size());
+  EXPECT_EQ(Word(file, 10), 54u);
+  EXPECT_EQ(Word(file, 14), 40u);
+  EXPECT_EQ(Word(file, 18), 3u);
+  EXPECT_EQ(Word(file, 22), 2u);
+  EXPECT_EQ(Word(file, 26, 2), 1u);
+  EXPECT_EQ(Word(file, 28, 2), 24u);
+  EXPECT_EQ(Word(file, 30), 0u);
+  // The bottom row comes first.
+  const std::vector<unsigned char> bottom(file.begin() + 54, file.begin() + 66);
+  const std::vector<unsigned char> top(file.begin() + 66, file.end());
+  EXPECT_EQ(bottom, (std::vector<unsigned char>{0, 0, 0, 0, 0, 0, 50, 100, 200, 0, 0, 0}));
+  EXPECT_EQ(top, (std::vector<unsigned char>{3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(PictureFiles, TheGamesLoaderReadsTheBitmapBackPixelForPixel) {
   PixelGrid picture(7, 3, RGB(1, 2, 3));  // 21 bytes a row: padded to 24
   picture.At(0, 0) = RGB(255, 0, 0);

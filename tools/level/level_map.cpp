@@ -38,10 +38,6 @@ std::string Printable(char c) {
   return std::string("byte 0x") + digits[byte >> 4] + digits[byte & 15];
 }
 
-void PutLittleEndian(std::vector<unsigned char>& bytes, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
 }  // namespace
 
 bool CompileMap(const std::string& mapText, std::vector<unsigned char>& level, std::string& error) {
@@ -117,43 +113,6 @@ bool RenderLevel(const std::vector<unsigned char>& level, platform::PixelGrid& p
   platform::Canvas canvas(picture);
   Board::DrawLevel(&canvas, level.data(), LevelFileBytes);
   return true;
-}
-
-std::vector<unsigned char> BitmapFile(const platform::PixelGrid& picture) {
-  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(picture.width) * 3 + 3) & ~3u;
-  const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(picture.height);
-  constexpr std::uint32_t HeaderBytes = 14 + 40;
-  std::vector<unsigned char> file;
-  file.reserve(HeaderBytes + imageBytes);
-  // File header.
-  file.push_back('B');
-  file.push_back('M');
-  PutLittleEndian(file, HeaderBytes + imageBytes, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, HeaderBytes, 4);
-  // Information header: bottom-up rows of blue, green, red.
-  PutLittleEndian(file, 40, 4);
-  PutLittleEndian(file, static_cast<std::uint32_t>(picture.width), 4);
-  PutLittleEndian(file, static_cast<std::uint32_t>(picture.height), 4);
-  PutLittleEndian(file, 1, 2);
-  PutLittleEndian(file, 24, 2);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, imageBytes, 4);
-  PutLittleEndian(file, 2835, 4);  // 72 dots per inch
-  PutLittleEndian(file, 2835, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, 0, 4);
-  for (int y = picture.height - 1; y >= 0; --y) {
-    const std::size_t rowStart = file.size();
-    for (int x = 0; x < picture.width; ++x) {
-      const platform::COLORREF colour = picture.At(x, y);
-      file.push_back(static_cast<unsigned char>(colour >> 16));
-      file.push_back(static_cast<unsigned char>(colour >> 8));
-      file.push_back(static_cast<unsigned char>(colour));
-    }
-    while (file.size() - rowStart < rowBytes) file.push_back(0);
-  }
-  return file;
 }
 
 }  // namespace levelmap

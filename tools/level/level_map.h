@@ -56,7 +56,4 @@ bool ShowLevel(const std::vector<unsigned char>& level, std::string& mapText, st
 // holds.
 bool RenderLevel(const std::vector<unsigned char>& level, platform::PixelGrid& picture, std::string& error);
 
-// A 24-bit uncompressed bitmap file of the picture.
-std::vector<unsigned char> BitmapFile(const platform::PixelGrid& picture);
-
 }  // namespace levelmap

@@ -9,6 +9,7 @@
 
 #include "game/level_file.h"
 #include "tools/level/level_map.h"
+#include "tools/pictures/picture_files.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ int Render(const char* levelPath, const char* picturePath) {
   platform::PixelGrid picture;
   std::string error;
   if (!levelmap::RenderLevel(level, picture, error)) return Fail(levelPath, error);
-  return WriteFile(picturePath, levelmap::BitmapFile(picture)) ? 0 : 1;
+  const std::string failure = pictures::WriteWholeFile(picturePath, pictures::EncodeBitmapFile(picture));
+  if (!failure.empty()) return Fail(picturePath, failure);
+  return 0;
 }
 
 }  // namespace
