@@ -3,8 +3,6 @@
 // size, the picture copied in, the black colour key set. It either loads,
 // giving a surface exactly the picture's size, or fails with a reason; it
 // never does anything the sanitizers object to.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +10,7 @@
 #include "display/bitmap_surface.h"
 #include "display/color_key.h"
 #include "platform/direct_draw.h"
+#include "fuzz_files.h"
 
 // A picture may claim any size; an allocation that cannot be had must come
 // back empty, as the C library's does, so that the loader can refuse it.
@@ -20,24 +19,12 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Surfaces need SDL's video but no screen.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  // In memory where the system offers it: every run writes the file anew,
-  // and on a disk the writing would take longer than the run.
-  char pattern[64];
-  std::snprintf(pattern, sizeof pattern, "%s/glimworm-picture-fuzz-XXXXXX",
-                access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
-    std::perror("picture fuzz: scratch directory");
-    std::abort();
-  }
+  EnterScratchDirectory("picture");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  std::FILE* file = std::fopen(GLIMWORM_PICTURE, "wb");
-  if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
-    std::perror("picture fuzz: writing the picture");
-    std::abort();
-  }
+  WriteInputFile(GLIMWORM_PICTURE, data, size);
 
   platform::IDirectDraw* display = nullptr;
   if (platform::DirectDrawCreate(nullptr, &display, nullptr) != platform::DD_OK || display == nullptr) {
