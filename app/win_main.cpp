@@ -6,6 +6,8 @@
 
 using namespace platform;
 
+std::int32_t AppActive = 0;
+
 int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/,
             int showCommand) {
   if (SetUpApplication(instance, showCommand) == 0) return 0;

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "display/display_setup.h"
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 namespace {
 

@@ -17,23 +17,21 @@
 #include <unistd.h>
 
 #include "game/game_states.h"
+#include "game/field.h"
 #include "game/level_file.h"
 
 namespace {
 
-constexpr int FieldWidth = 640;
-constexpr int FieldHeight = 441;
-
-// Every entry on the field: entry i is cell (i mod 127, i / 127).
+// Every entry on the field: entry i is cell (i mod columns, i / columns).
 std::vector<unsigned char> FullLevel() {
   std::vector<unsigned char> bytes(LevelFileBytes);
-  for (int i = 0; i < LevelEntryCount; ++i) StoreLevelEntry(bytes.data(), i, {i % 127, i / 127});
+  for (int i = 0; i < LevelEntryCount; ++i) StoreLevelEntry(bytes.data(), i, {i % PelletColumns, i / PelletColumns});
   return bytes;
 }
 
 void CanvasLevelLoadFrame(benchmark::State& state) {
   platform::MemoryCanvas field(FieldWidth, FieldHeight);
-  platform::MemoryCanvas status(FieldWidth, 39);
+  platform::MemoryCanvas status(StatusBarWidth, StatusBarHeight);
   for (auto _ : state) {
     GameState = StateMenu;
     UpdateFrame(field.dc(), status.dc());

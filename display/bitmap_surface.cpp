@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/canvas.h"
+#include "platform/debug_output.h"
 
 using namespace platform;
 

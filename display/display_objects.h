@@ -2,6 +2,7 @@
 // references, empty until SetUpDisplay and again after ReleaseDisplay.
 #pragma once
 
+#include "game/field.h"
 #include "platform/canvas.h"
 #include "platform/direct_draw.h"
 
@@ -22,12 +23,3 @@ extern platform::IDirectDrawSurface* SplashSurface;
 
 // The field canvas while a frame has it open; null between frames.
 extern platform::HDC FieldCanvas;
-
-// The field and the status bar as the screen shows them, and the least
-// picture that fills the status bar.
-inline constexpr int ScreenWidth = 640;
-inline constexpr int ScreenHeight = 480;
-inline constexpr int FieldWidth = 640;
-inline constexpr int FieldHeight = 441;
-inline constexpr int StatusBarWidth = 640;
-inline constexpr int StatusBarHeight = 39;

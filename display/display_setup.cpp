@@ -8,6 +8,7 @@
 #include "display/bitmap_surface.h"
 #include "display/color_key.h"
 #include "display/display_objects.h"
+#include "game/palette.h"
 #include "platform/canvas.h"
 #include "platform/direct_draw.h"
 
@@ -15,7 +16,6 @@ using namespace platform;
 
 namespace {
 
-constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr const char* StatusPictureName = "title.bmp";
 constexpr const char* SplashPictureName = "splath.bmp";
 // The splash surface's first size, before its picture takes its place.

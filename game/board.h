@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/field.h"
 #include "platform/canvas.h"
 
 class Board {
@@ -45,8 +46,3 @@ class Board {
   std::int32_t score;
   std::int32_t lives;  // may reach 0 and go below; the game goes on
 };
-
-// The pellet's cells: 127 columns by 87 rows of the 5-pixel grid.
-inline constexpr std::int32_t PelletColumns = 127;
-inline constexpr std::int32_t PelletRows = 87;
-inline constexpr int CellPitch = 5;

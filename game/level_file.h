@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/field.h"
+
 inline constexpr char LevelFileName[] = "level01.lvl";
 
-// One entry for each of the pellet's 127 x 87 cells.
-inline constexpr int LevelEntryCount = 127 * 87;
+// One entry for each of the pellet's cells.
+inline constexpr int LevelEntryCount = PelletColumns * PelletRows;
 inline constexpr std::size_t LevelPlaneBytes = 4 * static_cast<std::size_t>(LevelEntryCount);
 inline constexpr std::size_t LevelFileBytes = 2 * LevelPlaneBytes;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_states.h"
+#include "game/field.h"
 #include "game/palette.h"
 
 namespace {
@@ -28,7 +29,7 @@ void IntroScreen::Draw(platform::HDC) {}
 void MenuScreen::Draw(platform::HDC field) {
   // The clear reaches over the whole screen; the canvas keeps what lies on it.
   platform::HBRUSH brush = platform::CreateSolidBrush(Black);
-  platform::HRGN region = platform::CreateRectRgn(0, 0, 640, 480);
+  platform::HRGN region = platform::CreateRectRgn(0, 0, ScreenWidth, ScreenHeight);
   platform::FillRgn(field, region, brush);
   platform::DeleteObject(region);
   platform::DeleteObject(brush);

@@ -1,14 +1,13 @@
 #include "game/snake.h"
 
 #include "game/board.h"
+#include "game/field.h"
 #include "game/palette.h"
 #include "game/random_numbers.h"
 #include "platform/clock.h"
 
 namespace {
 
-constexpr int FieldWidth = 640;
-constexpr int FieldHeight = 441;
 constexpr int GrowthSpread = 11;  // a meal adds 0 to 10 segments
 constexpr std::int32_t StartingLivesBonus = 11;
 

@@ -10,11 +10,9 @@
 
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "platform/windows_types.h"
 
 namespace platform {
-
-using DWORD = std::uint32_t;
-using HANDLE = void*;
 
 struct Bitmap;
 using HBITMAP = Bitmap*;
@@ -25,7 +23,7 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 // Loads a picture: from `module`'s bitmap resources, or with LR_LOADFROMFILE
 // from the file of that name (a bare name is looked for in the working
-// directory). Files are read by SDL's BMP reader: 1, 4 and 8 bits with a
+// directory). Files are read as BMP: 1, 4 and 8 bits with a
 // palette, run-length encoded or not, 16 and 32 bits with bit fields, 24
 // bits; up to 16384 pixels a side and 2048 x 2048 pixels in all. A width
 // or height of 0 keeps the picture's own; any other scales the
@@ -77,8 +75,5 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020;
 // positive sizes.
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
                 int sourceY, int sourceWidth, int sourceHeight, DWORD operation);
-
-// The debugger's output: standard error, here.
-void OutputDebugStringA(LPCSTR text);
 
 }  // namespace platform

@@ -9,11 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+#include "platform/windows_types.h"
 
-// 0x00BBGGRR: red in the lowest byte, green in the next, blue in the third.
-using COLORREF = std::uint32_t;
-using BOOL = int;
+namespace platform {
 
 // What GetPixel answers off the canvas; equals no colour the game draws.
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;

@@ -13,13 +13,9 @@
 
 #include "platform/canvas.h"
 #include "platform/window.h"
+#include "platform/windows_types.h"
 
 namespace platform {
-
-using DWORD = std::uint32_t;
-using ULONG = std::uint32_t;
-using HRESULT = std::int32_t;
-using HANDLE = void*;
 
 // Names a display driver; the game always asks for the default one (null).
 struct GUID;

@@ -1,35 +1,20 @@
 // The window's types and calls, as the shell and the display set-up see them.
 // The window itself, its class, its messages and its message box are the
-// window stand-in's (window_*.cpp): one program, one thread, one window.
+// back end's: one program, one thread, one window.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/windows_types.h"
 
 namespace platform {
 
-struct Window;  // the one window of the program; see sdl_window.h
+struct Window;  // the one window of the program, as the back end holds it
 using HWND = Window*;
 
-using UINT = std::uint32_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-}  // namespace platform
-
-namespace platform {
-
-using BOOL = int;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using ATOM = std::uint16_t;
-using LPCSTR = const char*;
-using LPSTR = char*;
-using LPVOID = void*;
 
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
@@ -178,6 +163,9 @@ BOOL UpdateWindow(HWND window);
 
 // Ends the window; its procedure receives WM_DESTROY before this returns.
 BOOL DestroyWindow(HWND window);
+
+// Nonzero while the window exists: made and not yet ended.
+BOOL IsWindow(HWND window);
 
 // ---------------------------------------------------------------------------
 // The message queue of the program's one thread.

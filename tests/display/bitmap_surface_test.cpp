@@ -7,7 +7,7 @@
 #include "display/bitmap_surface.h"
 #include "platform/bitmap.h"
 #include "tests/display/fake_display.h"
-#include "tests/display/test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 using namespace platform;
 using testing_pictures::Pattern;

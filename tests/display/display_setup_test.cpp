@@ -8,9 +8,9 @@
 
 #include "display/display_objects.h"
 #include "display/display_setup.h"
-#include "platform/sdl_window.h"
+#include "platform/window.h"
 #include "tests/display/fake_display.h"
-#include "tests/display/test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 using namespace platform;
 using testing_pictures::Pattern;
@@ -40,6 +40,19 @@ LRESULT WindowProcedure(HWND, UINT message, WPARAM, LPARAM) {
     ReleaseDisplay();
   }
   return 0;
+}
+
+// A window of the back end's whose procedure is the one above.
+HWND MakeWindow() {
+  static const ATOM registered = [] {
+    WNDCLASSA windowClass;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.lpszClassName = "DisplaySetUpTest";
+    return RegisterClassA(&windowClass);
+  }();
+  if (registered == 0) return nullptr;
+  return CreateWindowExA(0, "DisplaySetUpTest", "display set-up", WS_POPUP, 0, 0, 64, 48, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 const PixelGrid TitlePicture = Pattern(641, 40);
@@ -111,11 +124,13 @@ class DisplaySetUp : public ::testing::Test {
     Messages.clear();
     fake::InstallDirectDraw(&displayObject);
     ReplaceMessageBox(RecordMessage);
-    window.procedure = WindowProcedure;
+    window = MakeWindow();
+    ASSERT_NE(window, nullptr);
     WriteBmp("title.bmp", TitlePicture);
     WriteBmp("splath.bmp", SplashPicture);
   }
   void TearDown() override {
+    if (IsWindow(window) != 0) DestroyWindow(window);
     ReleaseDisplay();
     fake::InstallDirectDraw(nullptr);
     ReplaceMessageBox(nullptr);
@@ -123,14 +138,14 @@ class DisplaySetUp : public ::testing::Test {
 
   int SetUpAndCaptureErrors() {
     testing::internal::CaptureStderr();
-    const int result = SetUpDisplay(&window);
+    const int result = SetUpDisplay(window);
     errors = testing::internal::GetCapturedStderr();
     return result;
   }
 
   testing_pictures::WorkingDirectory directory;
   fake::DirectDraw displayObject;
-  Window window;
+  HWND window = nullptr;
   std::string errors;
 };
 
@@ -172,7 +187,7 @@ TEST_F(DisplaySetUp, ReleaseGivesBackThePrimaryThenTheDisplayObjectOnce) {
   ReleaseDisplay();
   EXPECT_TRUE(fake::Calls.empty()) << "nothing set up, nothing to release";
 
-  ASSERT_EQ(SetUpDisplay(&window), 1);
+  ASSERT_EQ(SetUpDisplay(window), 1);
   fake::Calls.clear();
   ReleaseDisplay();
   ReleaseDisplay();
@@ -234,7 +249,7 @@ TEST_P(DisplaySetUpFailure, ShowsTheCodeReleasesEndsTheWindowAndDoesNothingMore)
   EXPECT_EQ(Messages[0].text.size(), 41u);
   EXPECT_EQ(Messages[0].caption, "ERROR");
   EXPECT_EQ(Messages[0].type, MB_OK);
-  EXPECT_EQ(Messages[0].owner, &window);
+  EXPECT_EQ(Messages[0].owner, window);
   EXPECT_NE(errors.find(expected), std::string::npos) << "the message also goes to standard error";
 
   std::vector<std::string> before = SetUpUpTo(step.lastCall);
@@ -242,7 +257,7 @@ TEST_P(DisplaySetUpFailure, ShowsTheCodeReleasesEndsTheWindowAndDoesNothingMore)
   EXPECT_EQ(fake::Calls, Concatenated(before, *step.failurePath));
   EXPECT_EQ(DisplayObject, nullptr);
   EXPECT_EQ(PrimarySurface, nullptr);
-  EXPECT_TRUE(window.destroyed);
+  EXPECT_EQ(IsWindow(window), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, DisplaySetUpFailure, ::testing::ValuesIn(FailingSteps),
@@ -289,7 +304,7 @@ TEST_P(DisplaySetUpBadTitle, FailsNamingTheFileAndWhatIsWrong) {
   EXPECT_EQ(tail, FailureWithPrimary);
   EXPECT_EQ(fake::CallsFrom("dd.CreateSurface 33x17"), std::vector<std::string>{});
   EXPECT_EQ(fake::CallsFrom("640x441.GetDC"), std::vector<std::string>{});
-  EXPECT_TRUE(window.destroyed);
+  EXPECT_EQ(IsWindow(window), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProblem, DisplaySetUpBadTitle, ::testing::ValuesIn(BadTitles),
@@ -297,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(EachProblem, DisplaySetUpBadTitle, ::testing::ValuesIn(
 
 TEST_F(DisplaySetUp, TitleOfExactlyTheStatusBarsSizeIsEnough) {
   WriteBmp("title.bmp", Pattern(640, 39));
-  EXPECT_EQ(SetUpDisplay(&window), 1);
+  EXPECT_EQ(SetUpDisplay(window), 1);
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -326,7 +341,7 @@ TEST_F(DisplaySetUp, MissingOrDamagedSplashPictureIsToldAndHarmless) {
 
 TEST_F(DisplaySetUp, ScreenThatGivesNoCanvasIsLeftUnclearedAndTheSetUpSucceeds) {
   displayObject.surfaceScripts["primary"].Answer("GetDC", {DDERR_SURFACEBUSY});
-  EXPECT_EQ(SetUpDisplay(&window), 1);
+  EXPECT_EQ(SetUpDisplay(window), 1);
   EXPECT_EQ(fake::Calls.back(), "primary.GetDC");
   EXPECT_EQ(displayObject.Made("primary")->grid.At(0, 0), displayObject.fill);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/board.h"
+#include "game/field.h"
 #include "game/game_objects.h"
 #include "game/game_states.h"
 #include "game/palette.h"
@@ -34,9 +35,6 @@ using platform::VK_LEFT;
 using platform::VK_RIGHT;
 using platform::VK_UP;
 constexpr std::uint32_t VK_P = platform::VirtualKeyForLetter('P');
-
-constexpr int FieldWidth = 640;
-constexpr int FieldHeight = 441;
 
 long SoakSteps() {
   const char* text = std::getenv("GLIMWORM_SOAK_STEPS");

@@ -33,20 +33,18 @@
 #include <vector>
 
 #include "game/key_actions.h"
+#include "game/field.h"
 #include "game/level_file.h"
 #include "platform/canvas.h"
 
 namespace harness {
 
-inline constexpr int FieldWidth = 640;
-inline constexpr int FieldHeight = 441;
-
 struct HarnessOptions {
   std::uint32_t wallClock = 1;
   std::uint32_t startMilliseconds = 0;
   std::uint32_t millisecondsPerReading = 1;  // 0 counts as 1: a clock that never moves would hang a step
-  int statusWidth = 640;
-  int statusHeight = 39;
+  int statusWidth = StatusBarWidth;
+  int statusHeight = StatusBarHeight;
 };
 
 class FrameHarness {

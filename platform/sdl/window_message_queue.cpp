@@ -4,7 +4,8 @@
 #include <deque>
 
 #include "platform/clock.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
@@ -14,8 +15,6 @@ std::deque<MSG>& Queue() {
   static std::deque<MSG> queue;
   return queue;
 }
-
-bool IsLive(HWND window) { return window != nullptr && !window->destroyed; }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4, the system's close key combination, asks the window to close.
-      if (wParam == 0x73) SendMessageA(window, WM_CLOSE, 0, 0);
+      if (wParam == VK_F4) SendMessageA(window, WM_CLOSE, 0, 0);
       return 0;
     case WM_SETCURSOR:
       SetCursor(window->classCursor);

@@ -26,6 +26,9 @@ struct Window {
   bool destroying = false;
 };
 
+// A window that has been made and not yet ended.
+inline bool IsLive(HWND window) { return window != nullptr && !window->destroyed; }
+
 // Starts SDL's video the first time it is asked for and reports whether it
 // runs; the display and the window both need it, whichever comes first.
 bool EnsureSdlVideo();

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/sdl_window.h"
-#include "platform/window_class.h"
+#include "platform/sdl/window_object.h"
+#include "platform/sdl/window_class.h"
 
 namespace platform {
 
@@ -17,8 +17,6 @@ std::vector<std::unique_ptr<Window>>& AllWindows() {
   static std::vector<std::unique_ptr<Window>> windows;
   return windows;
 }
-
-bool IsLive(HWND window) { return window != nullptr && !window->destroyed; }
 
 void SetSdlIcon(SDL_Window* sdlWindow, HICON icon) {
   if (icon == nullptr || icon->width <= 0 || icon->height <= 0 ||
@@ -181,5 +179,7 @@ BOOL DestroyWindow(HWND window) {
   if (LiveWindows().empty()) SetProgramActive(false, false);
   return 1;
 }
+
+BOOL IsWindow(HWND window) { return IsLive(window) ? 1 : 0; }
 
 }  // namespace platform

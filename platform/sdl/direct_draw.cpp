@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/direct_draw.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 namespace platform {
 

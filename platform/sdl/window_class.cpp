@@ -1,6 +1,6 @@
 // Window classes, the program's module with its icons, and the system's
 // cursors. Each window takes its procedure, icon and cursor from its class.
-#include "platform/window_class.h"
+#include "platform/sdl/window_class.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 // standard error, where a player who starts the game from a terminal sees them.
 #include <cstdio>
 
-#include "platform/bitmap.h"
+#include "platform/debug_output.h"
 
 namespace platform {
 

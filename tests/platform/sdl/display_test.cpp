@@ -8,7 +8,7 @@
 
 #include "display/color_key.h"
 #include "platform/direct_draw.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 using namespace platform;
 

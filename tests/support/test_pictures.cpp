@@ -1,12 +1,13 @@
-#include "tests/display/test_pictures.h"
+#include "tests/support/test_pictures.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "tools/pictures/picture_files.h"
 
 namespace testing_pictures {
 
@@ -22,20 +23,8 @@ platform::PixelGrid Pattern(int width, int height) {
 }
 
 void WriteBmp(const std::string& path, const platform::PixelGrid& picture) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 24, SDL_PIXELFORMAT_BGR24);
-  if (surface == nullptr) throw std::runtime_error(SDL_GetError());
-  for (int y = 0; y < picture.height; ++y) {
-    auto* row = static_cast<unsigned char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    for (int x = 0; x < picture.width; ++x) {
-      const platform::COLORREF colour = picture.At(x, y);
-      row[x * 3 + 0] = static_cast<unsigned char>(colour >> 16);  // blue
-      row[x * 3 + 1] = static_cast<unsigned char>(colour >> 8);   // green
-      row[x * 3 + 2] = static_cast<unsigned char>(colour);        // red
-    }
-  }
-  const int saved = SDL_SaveBMP(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (saved != 0) throw std::runtime_error(SDL_GetError());
+  const std::string problem = pictures::WriteWholeFile(path, pictures::EncodeBitmapFile(picture));
+  if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

@@ -2,7 +2,7 @@
 // mouse and hides the pointer whenever the window asks which cursor to show.
 #include <SDL.h>
 
-#include "platform/window_class.h"
+#include "platform/sdl/window_class.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/bitmap_object.h"
+#include "platform/sdl/bitmap_object.h"
 
 namespace platform {
 

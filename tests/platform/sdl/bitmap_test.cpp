@@ -12,8 +12,9 @@
 
 #include "display/bitmap_surface.h"
 #include "platform/bitmap.h"
+#include "platform/debug_output.h"
 #include "platform/direct_draw.h"
-#include "tests/display/test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 using namespace platform;
 

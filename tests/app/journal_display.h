@@ -9,7 +9,7 @@
 
 #include "platform/window.h"
 
-struct FakeDisplay {
+struct JournalDisplay {
   bool setUpSucceeds = true;
   bool setUpDone = false;  // between a successful set-up and the release
   std::vector<std::string> journal;
@@ -21,4 +21,4 @@ struct FakeDisplay {
   platform::HWND window = nullptr;
 };
 
-extern FakeDisplay TheFakeDisplay;
+extern JournalDisplay TheJournalDisplay;

@@ -2,7 +2,8 @@
 // codes (each auto-repeat a new report), activation when the program gains
 // or loses the focus, a close request on the window manager's close, and a
 // cursor message whenever the pointer moves over the window.
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ void QueueKeyReport(const SDL_KeyboardEvent& key) {
   const UINT virtualKey = VirtualKeyFor(key.keysym);
   if (virtualKey == 0) return;
   // With Alt held (and for F10, the menu key) the report is the system's.
-  const bool system = (key.keysym.mod & KMOD_ALT) != 0 || virtualKey == 0x79;
+  const bool system = (key.keysym.mod & KMOD_ALT) != 0 || virtualKey == VK_F10;
   const bool down = key.state == SDL_PRESSED;
   const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   QueueMessage(MakeMessage(window, message, virtualKey, KeyReportParameter(key)));

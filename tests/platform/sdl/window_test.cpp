@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 using namespace platform;
 

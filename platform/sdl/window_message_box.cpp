@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl_window.h"
+#include "platform/sdl/window_object.h"
 
 namespace platform {
 

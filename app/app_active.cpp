@@ -1,3 +1,0 @@
-#include "app/application.h"
-
-std::int32_t AppActive = 0;
