@@ -13,16 +13,16 @@ extern std::int32_t AppActive;
 
 // Runs the game: sets up the window and the display, then passes through the
 // message loop until the quit message. Returns the exit code, always 0.
-int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance,
-            platform::LPSTR commandLine, int showCommand);
+int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, platform::LPSTR commandLine,
+            int showCommand);
 
 // Registers the window class, makes the window as large as the screen, shows
 // it and sets up the display on it: 1 when all went well, 0 otherwise.
 int SetUpApplication(platform::HINSTANCE instance, int showCommand);
 
 // The window procedure of the game's window.
-platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message,
-                                 platform::WPARAM wParam, platform::LPARAM lParam);
+platform::LRESULT MainWindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam);
 
 // The process's command line past the program's name and the blanks after
 // it: what WinMain is handed (and ignores).

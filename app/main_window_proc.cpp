@@ -16,9 +16,7 @@ void WindowEnds(HWND, WPARAM, LPARAM) {
   PostQuitMessage(0);
 }
 
-void ActivationChanges(HWND, WPARAM wParam, LPARAM) {
-  AppActive = static_cast<std::int32_t>(wParam);
-}
+void ActivationChanges(HWND, WPARAM wParam, LPARAM) { AppActive = static_cast<std::int32_t>(wParam); }
 
 // The pointer is never shown over the game.
 void PointerAsksForCursor(HWND, WPARAM, LPARAM) { SetCursor(nullptr); }

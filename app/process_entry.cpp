@@ -21,8 +21,7 @@ int main() {
   PlaceProgramResources(module);
   STARTUPINFOA startup;
   GetStartupInfoA(&startup);
-  const int showCommand =
-      (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+  const int showCommand = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
   char* rest = const_cast<char*>(CommandLineAfterProgramName(GetCommandLineA()));
   return WinMain(module, nullptr, rest, showCommand);
 }

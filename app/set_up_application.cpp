@@ -29,8 +29,8 @@ int SetUpApplication(HINSTANCE instance, int showCommand) {
   // The screen is measured before the display set-up changes its mode.
   const int height = GetSystemMetrics(SM_CYSCREEN);
   const int width = GetSystemMetrics(SM_CXSCREEN);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, ClassName, WindowTitle, WS_POPUP, 0, 0, width, height,
-                                nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, ClassName, WindowTitle, WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                                instance, nullptr);
   if (window == nullptr) return 0;
 
   ShowWindow(window, showCommand);

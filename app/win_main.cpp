@@ -8,8 +8,7 @@ using namespace platform;
 
 std::int32_t AppActive = 0;
 
-int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/,
-            int showCommand) {
+int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/, int showCommand) {
   if (SetUpApplication(instance, showCommand) == 0) return 0;
   for (;;) {
     MSG message;

@@ -3,6 +3,8 @@
 // Measured against a baseline that clears a plain array and writes the same
 // pixels straight into it; the ratio of the two is printed at the end.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include "game/game_states.h"
 #include "game/field.h"
+#include "game/game_states.h"
 #include "game/level_file.h"
 
 namespace {

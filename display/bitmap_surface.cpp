@@ -18,8 +18,8 @@ void Tell(std::string* problem, std::string text) {
 IDirectDrawSurface* LoadBitmapSurface(IDirectDraw* displayObject, const char* name, std::int32_t width,
                                       std::int32_t height, std::string* problem) {
   // A picture built into the program wins over a file of the same name.
-  auto bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, width,
-                                                height, LR_CREATEDIBSECTION));
+  auto bitmap = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, width, height, LR_CREATEDIBSECTION));
   if (bitmap == nullptr) {
     bitmap = static_cast<HBITMAP>(
         LoadImageA(nullptr, name, IMAGE_BITMAP, width, height, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
@@ -43,8 +43,8 @@ IDirectDrawSurface* LoadBitmapSurface(IDirectDraw* displayObject, const char* na
     // The picture is not kept when no surface can take it.
     DeleteObject(bitmap);
     char text[96];
-    std::snprintf(text, sizeof text, "got no surface of %d x %d pixels (code %08lx)", size.bmWidth,
-                  size.bmHeight, static_cast<unsigned long>(static_cast<std::uint32_t>(made)));
+    std::snprintf(text, sizeof text, "got no surface of %d x %d pixels (code %08lx)", size.bmWidth, size.bmHeight,
+                  static_cast<unsigned long>(static_cast<std::uint32_t>(made)));
     Tell(problem, text);
     return nullptr;
   }
@@ -78,8 +78,8 @@ HRESULT CopyBitmapToSurface(IDirectDrawSurface* surface, HBITMAP bitmap, std::in
   HDC canvas = nullptr;
   const HRESULT opened = surface->GetDC(&canvas);
   if (opened == DD_OK) {
-    StretchBlt(canvas, 0, 0, static_cast<int>(description.dwWidth), static_cast<int>(description.dwHeight),
-               picture, x, y, width, height, SRCCOPY);
+    StretchBlt(canvas, 0, 0, static_cast<int>(description.dwWidth), static_cast<int>(description.dwHeight), picture, x,
+               y, width, height, SRCCOPY);
     surface->ReleaseDC(canvas);
   }
   DeleteDC(picture);

@@ -20,6 +20,5 @@ platform::IDirectDrawSurface* LoadBitmapSurface(platform::IDirectDraw* displayOb
 // to it (a width or height of 0 means the bitmap's). Returns the result of
 // opening the surface's canvas: DD_OK when the picture was copied, E_FAIL
 // when there is no bitmap or no surface.
-platform::HRESULT CopyBitmapToSurface(platform::IDirectDrawSurface* surface, platform::HBITMAP bitmap,
-                                      std::int32_t x, std::int32_t y, std::int32_t width,
-                                      std::int32_t height);
+platform::HRESULT CopyBitmapToSurface(platform::IDirectDrawSurface* surface, platform::HBITMAP bitmap, std::int32_t x,
+                                      std::int32_t y, std::int32_t width, std::int32_t height);

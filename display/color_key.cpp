@@ -26,8 +26,8 @@ std::uint32_t MatchSurfaceColor(IDirectDrawSurface* surface, COLORREF colour) {
   if (locked == DD_OK) {
     // Pixel (0, 0) lies in the low bits of the first word, whatever the host.
     const auto* memory = static_cast<const unsigned char*>(description.lpSurface);
-    value = std::uint32_t{memory[0]} | (std::uint32_t{memory[1]} << 8) |
-            (std::uint32_t{memory[2]} << 16) | (std::uint32_t{memory[3]} << 24);
+    value = std::uint32_t{memory[0]} | (std::uint32_t{memory[1]} << 8) | (std::uint32_t{memory[2]} << 16) |
+            (std::uint32_t{memory[3]} << 24);
     const DWORD bits = description.ddpfPixelFormat.dwRGBBitCount;
     if (bits < 32) value &= (std::uint32_t{1} << bits) - 1;
     surface->Unlock(nullptr);

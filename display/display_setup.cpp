@@ -114,8 +114,8 @@ int SetUpDisplay(HWND window) {
   StatusSurface->GetSurfaceDesc(&status);
   if (status.dwWidth < StatusBarWidth || status.dwHeight < StatusBarHeight) {
     char text[128];
-    std::snprintf(text, sizeof text, "is %u x %u pixels, smaller than the status bar's %d x %d",
-                  status.dwWidth, status.dwHeight, StatusBarWidth, StatusBarHeight);
+    std::snprintf(text, sizeof text, "is %u x %u pixels, smaller than the status bar's %d x %d", status.dwWidth,
+                  status.dwHeight, StatusBarWidth, StatusBarHeight);
     return FailWithPicture(window, text);
   }
   SetSourceColorKey(StatusSurface, Black);

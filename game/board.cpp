@@ -80,8 +80,7 @@ void WriteCounter(platform::HDC status, int left, std::int32_t value) {
 constexpr int BlockSpan = 5;
 bool BlockOrigin(std::int32_t cell, int& origin) {
   const std::int64_t first = std::int64_t{CellPitch} * cell;
-  if (first < std::numeric_limits<std::int32_t>::min() ||
-      first + BlockSpan > std::numeric_limits<std::int32_t>::max())
+  if (first < std::numeric_limits<std::int32_t>::min() || first + BlockSpan > std::numeric_limits<std::int32_t>::max())
     return false;
   origin = static_cast<int>(first);
   return true;
@@ -89,9 +88,7 @@ bool BlockOrigin(std::int32_t cell, int& origin) {
 
 }  // namespace
 
-Board::Board() : constructed(1), phase(0), tick(0), pelletX(0), pelletY(0), score(0), lives(0) {
-  PlacePellet();
-}
+Board::Board() : constructed(1), phase(0), tick(0), pelletX(0), pelletY(0), score(0), lives(0) { PlacePellet(); }
 
 void Board::AnimatePellet(platform::HDC field) {
   if (tick == 0) {

@@ -39,8 +39,8 @@ class Board {
   static void DrawWallBlock(platform::HDC canvas, std::int32_t cx, std::int32_t cy);
 
   std::uint32_t constructed;
-  std::int32_t phase;  // 0 to 7: where the satellite stands
-  std::int32_t tick;   // 0 to 2: the pellet is drawn when it is 0
+  std::int32_t phase;    // 0 to 7: where the satellite stands
+  std::int32_t tick;     // 0 to 2: the pellet is drawn when it is 0
   std::int32_t pelletX;  // cell column, 0 to 126
   std::int32_t pelletY;  // cell row, 0 to 86
   std::int32_t score;

@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 
+// clang-format off
 //                                                   red green blue  drawn on  read back as
 inline constexpr platform::COLORREF Black           = platform::RGB(0, 0, 0);       // both: text ground, erasing, clears
 inline constexpr platform::COLORREF PelletCore      = platform::RGB(0, 0, 255);     // field: pellet centre and satellite  (pellet)
@@ -16,3 +17,4 @@ inline constexpr platform::COLORREF SnakeGreen      = platform::RGB(0, 255, 0); 
 inline constexpr platform::COLORREF StatusText      = platform::RGB(255, 231, 52);  // status: score, lives, web address
 inline constexpr platform::COLORREF PauseText       = platform::RGB(200, 200, 0);   // field: "Pause"
 inline constexpr platform::COLORREF BannerText      = platform::RGB(255, 255, 50);  // field: the version banner
+// clang-format on

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/game_states.h"
 #include "game/field.h"
+#include "game/game_states.h"
 #include "game/palette.h"
 
 namespace {

@@ -44,10 +44,10 @@ class Snake {
   // 0 to 10 segments more, as the generator decides.
   void Grow();
 
-  std::int16_t dirX;  // pixels per step along x: -5, 0 or 5
-  std::int16_t dirY;  // pixels per step along y (downward): -5, 0 or 5
+  std::int16_t dirX;          // pixels per step along x: -5, 0 or 5
+  std::int16_t dirY;          // pixels per step along y (downward): -5, 0 or 5
   std::uint32_t statusDrawn;  // 1 once the first step has written the status texts
-  std::int16_t length;  // segments[0] is the head, segments[length - 1] the tail
+  std::int16_t length;        // segments[0] is the head, segments[length - 1] the tail
   Segment segments[SegmentCapacity];
 };
 

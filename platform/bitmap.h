@@ -73,7 +73,7 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020;
 // beyond the destination canvas, and those whose source pixel lies beyond
 // the source canvas, are left alone. Only SRCCOPY is offered, and only
 // positive sizes.
-BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD operation);
+BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD operation);
 
 }  // namespace platform

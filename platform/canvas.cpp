@@ -51,9 +51,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
 
 HBRUSH CreateSolidBrush(COLORREF colour) { return new Brush{colour}; }
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  return new Region{left, top, right, bottom};
-}
+HRGN CreateRectRgn(int left, int top, int right, int bottom) { return new Region{left, top, right, bottom}; }
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   if (dc == nullptr || region == nullptr || brush == nullptr) return 0;

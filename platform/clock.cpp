@@ -11,14 +11,12 @@ std::uint32_t SystemMilliseconds() {
   // the original clock does.
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  const auto milliseconds =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<std::uint32_t>(milliseconds);
 }
 
-std::uint32_t CalendarSeconds() {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
-}
+std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr))); }
 
 ClockReading millisecondClock = SystemMilliseconds;
 ClockReading wallClock = CalendarSeconds;
@@ -28,9 +26,7 @@ ClockReading wallClock = CalendarSeconds;
 std::uint32_t timeGetTime() { return millisecondClock(); }
 std::uint32_t WallClockSeconds() { return wallClock(); }
 
-void ReplaceMillisecondClock(ClockReading clock) {
-  millisecondClock = clock != nullptr ? clock : SystemMilliseconds;
-}
+void ReplaceMillisecondClock(ClockReading clock) { millisecondClock = clock != nullptr ? clock : SystemMilliseconds; }
 
 void ReplaceWallClock(ClockReading clock) { wallClock = clock != nullptr ? clock : CalendarSeconds; }
 

@@ -146,8 +146,7 @@ class IDirectDrawSurface {
   // Copies the source rectangle (all of the source when null) to (x, y) on
   // this surface. A rectangle that does not lie inside its surface, at either
   // end, is refused with DDERR_INVALIDRECT and copies nothing.
-  virtual HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect,
-                          DWORD flags) = 0;
+  virtual HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags) = 0;
   // Shows the back buffer: front and back trade pictures. Never waits: while
   // the previous flip has not yet reached the screen it answers
   // DDERR_WASSTILLDRAWING and changes nothing.
@@ -177,8 +176,7 @@ class IDirectDraw {
   virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) = 0;
   // The primary surface with its back buffers, or an offscreen plain surface
   // of the size asked for, in the display's pixel format.
-  virtual HRESULT CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface,
-                                void* outer) = 0;
+  virtual HRESULT CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface, void* outer) = 0;
   // Drops one reference; at none the display object ends, and with it every
   // surface made through it and the hold on the screen.
   virtual ULONG Release() = 0;
@@ -199,15 +197,13 @@ void ReplaceDirectDrawCreate(DirectDrawFactory factory);
 // it, and the colour that such a value shows (each channel's top bits
 // repeated into its low bits, so black stays black and white stays white).
 constexpr std::uint16_t Rgb565FromColor(COLORREF colour) {
-  return static_cast<std::uint16_t>(((colour & 0xF8u) << 8) | ((colour & 0xFC00u) >> 5) |
-                                    ((colour & 0xF80000u) >> 19));
+  return static_cast<std::uint16_t>(((colour & 0xF8u) << 8) | ((colour & 0xFC00u) >> 5) | ((colour & 0xF80000u) >> 19));
 }
 constexpr COLORREF ColorFromRgb565(std::uint16_t value) {
   const std::uint32_t red = (value >> 11) & 0x1F;
   const std::uint32_t green = (value >> 5) & 0x3F;
   const std::uint32_t blue = value & 0x1F;
-  return RGB(static_cast<std::uint8_t>((red << 3) | (red >> 2)),
-             static_cast<std::uint8_t>((green << 2) | (green >> 4)),
+  return RGB(static_cast<std::uint8_t>((red << 3) | (red >> 2)), static_cast<std::uint8_t>((green << 2) | (green >> 4)),
              static_cast<std::uint8_t>((blue << 3) | (blue >> 2)));
 }
 

@@ -10,16 +10,16 @@ namespace platform {
 
 inline constexpr std::uint32_t VK_BACK = 0x08;  // Backspace
 inline constexpr std::uint32_t VK_TAB = 0x09;
-inline constexpr std::uint32_t VK_RETURN = 0x0D;  // Enter, on the main keys and on the keypad
-inline constexpr std::uint32_t VK_SHIFT = 0x10;  // either Shift
+inline constexpr std::uint32_t VK_RETURN = 0x0D;   // Enter, on the main keys and on the keypad
+inline constexpr std::uint32_t VK_SHIFT = 0x10;    // either Shift
 inline constexpr std::uint32_t VK_CONTROL = 0x11;  // either Ctrl
-inline constexpr std::uint32_t VK_MENU = 0x12;  // either Alt
+inline constexpr std::uint32_t VK_MENU = 0x12;     // either Alt
 inline constexpr std::uint32_t VK_PAUSE = 0x13;
 inline constexpr std::uint32_t VK_CAPITAL = 0x14;  // Caps Lock
 inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
 inline constexpr std::uint32_t VK_SPACE = 0x20;
 inline constexpr std::uint32_t VK_PRIOR = 0x21;  // Page Up
-inline constexpr std::uint32_t VK_NEXT = 0x22;  // Page Down
+inline constexpr std::uint32_t VK_NEXT = 0x22;   // Page Down
 inline constexpr std::uint32_t VK_END = 0x23;
 inline constexpr std::uint32_t VK_HOME = 0x24;
 inline constexpr std::uint32_t VK_LEFT = 0x25;
@@ -43,10 +43,10 @@ inline constexpr std::uint32_t VK_NUMPAD7 = 0x67;
 inline constexpr std::uint32_t VK_NUMPAD8 = 0x68;
 inline constexpr std::uint32_t VK_NUMPAD9 = 0x69;
 inline constexpr std::uint32_t VK_MULTIPLY = 0x6A;  // keypad *
-inline constexpr std::uint32_t VK_ADD = 0x6B;  // keypad +
+inline constexpr std::uint32_t VK_ADD = 0x6B;       // keypad +
 inline constexpr std::uint32_t VK_SUBTRACT = 0x6D;  // keypad -
-inline constexpr std::uint32_t VK_DECIMAL = 0x6E;  // keypad .
-inline constexpr std::uint32_t VK_DIVIDE = 0x6F;  // keypad /
+inline constexpr std::uint32_t VK_DECIMAL = 0x6E;   // keypad .
+inline constexpr std::uint32_t VK_DIVIDE = 0x6F;    // keypad /
 inline constexpr std::uint32_t VK_F1 = 0x70;
 inline constexpr std::uint32_t VK_F2 = 0x71;
 inline constexpr std::uint32_t VK_F3 = 0x72;
@@ -72,26 +72,24 @@ inline constexpr std::uint32_t VK_F22 = 0x85;
 inline constexpr std::uint32_t VK_F23 = 0x86;
 inline constexpr std::uint32_t VK_F24 = 0x87;
 inline constexpr std::uint32_t VK_NUMLOCK = 0x90;
-inline constexpr std::uint32_t VK_SCROLL = 0x91;  // Scroll Lock
-inline constexpr std::uint32_t VK_OEM_1 = 0xBA;  // ; on a US keyboard
+inline constexpr std::uint32_t VK_SCROLL = 0x91;    // Scroll Lock
+inline constexpr std::uint32_t VK_OEM_1 = 0xBA;     // ; on a US keyboard
 inline constexpr std::uint32_t VK_OEM_PLUS = 0xBB;  // =
 inline constexpr std::uint32_t VK_OEM_COMMA = 0xBC;
 inline constexpr std::uint32_t VK_OEM_MINUS = 0xBD;
 inline constexpr std::uint32_t VK_OEM_PERIOD = 0xBE;
-inline constexpr std::uint32_t VK_OEM_2 = 0xBF;  // / on a US keyboard
-inline constexpr std::uint32_t VK_OEM_3 = 0xC0;  // ` on a US keyboard
-inline constexpr std::uint32_t VK_OEM_4 = 0xDB;  // [ on a US keyboard
-inline constexpr std::uint32_t VK_OEM_5 = 0xDC;  // \ on a US keyboard
-inline constexpr std::uint32_t VK_OEM_6 = 0xDD;  // ] on a US keyboard
-inline constexpr std::uint32_t VK_OEM_7 = 0xDE;  // ' on a US keyboard
+inline constexpr std::uint32_t VK_OEM_2 = 0xBF;    // / on a US keyboard
+inline constexpr std::uint32_t VK_OEM_3 = 0xC0;    // ` on a US keyboard
+inline constexpr std::uint32_t VK_OEM_4 = 0xDB;    // [ on a US keyboard
+inline constexpr std::uint32_t VK_OEM_5 = 0xDC;    // \ on a US keyboard
+inline constexpr std::uint32_t VK_OEM_6 = 0xDD;    // ] on a US keyboard
+inline constexpr std::uint32_t VK_OEM_7 = 0xDE;    // ' on a US keyboard
 inline constexpr std::uint32_t VK_OEM_102 = 0xE2;  // the key between left Shift and Z on European keyboards
 
 // Digits and letters have no names of their own: their code is the
 // character code of the digit, '0' (0x30) to '9' (0x39), or of the capital
 // letter, 'A' (0x41) to 'Z' (0x5A).
-inline constexpr std::uint32_t VirtualKeyForDigit(int digit) {
-  return 0x30 + static_cast<std::uint32_t>(digit);
-}
+inline constexpr std::uint32_t VirtualKeyForDigit(int digit) { return 0x30 + static_cast<std::uint32_t>(digit); }
 inline constexpr std::uint32_t VirtualKeyForLetter(char capital) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(capital));
 }

@@ -58,9 +58,7 @@ using HMENU = void*;
 inline LPCSTR MAKEINTRESOURCEA(unsigned number) {
   return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(number & 0xFFFF));
 }
-inline bool IS_INTRESOURCE(LPCSTR name) {
-  return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
-}
+inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
 inline const LPCSTR IDI_APPLICATION = MAKEINTRESOURCEA(32512);
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
 
@@ -136,9 +134,8 @@ int GetSystemMetrics(int index);
 // WS_EX_TOPMOST one stays above the others. It stays hidden until shown
 // unless `style` holds WS_VISIBLE. WM_CREATE reaches the procedure before
 // this returns; a result of -1 from it ends the window again.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID creationData);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID creationData);
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;

@@ -43,6 +43,7 @@ constexpr IconInk IconInks[] = {
     {'O', 3},   // olive: the teeth
 };
 
+// clang-format off
 constexpr std::string_view IconRows[IconSize] = {
     "SSS.............................",
     "SSS.............................",
@@ -77,6 +78,7 @@ constexpr std::string_view IconRows[IconSize] = {
     "SSS.............................",
     "SSS.............................",
 };
+// clang-format on
 
 constexpr int InkFor(char letter) {
   for (const IconInk& ink : IconInks) {
@@ -111,16 +113,16 @@ int IconPixel(int x, int y) {
 std::vector<std::uint8_t> IconImageResource() {
   std::vector<std::uint8_t> image;
   // The bitmap header: the height counts the colour rows and the mask rows.
-  PutLittleEndian(image, 40, 4);            // header size
-  PutLittleEndian(image, IconSize, 4);      // width
-  PutLittleEndian(image, IconSize * 2, 4);  // height: colour and mask
-  PutLittleEndian(image, 1, 2);             // planes
-  PutLittleEndian(image, 4, 2);             // bits per pixel
-  PutLittleEndian(image, 0, 4);             // no compression
+  PutLittleEndian(image, 40, 4);                                                 // header size
+  PutLittleEndian(image, IconSize, 4);                                           // width
+  PutLittleEndian(image, IconSize * 2, 4);                                       // height: colour and mask
+  PutLittleEndian(image, 1, 2);                                                  // planes
+  PutLittleEndian(image, 4, 2);                                                  // bits per pixel
+  PutLittleEndian(image, 0, 4);                                                  // no compression
   PutLittleEndian(image, IconSize * IconSize / 2 + IconSize * IconSize / 8, 4);  // image bytes
   PutLittleEndian(image, 0, 4);
   PutLittleEndian(image, 0, 4);
-  PutLittleEndian(image, 0, 4);             // colours used: all 16
+  PutLittleEndian(image, 0, 4);  // colours used: all 16
   PutLittleEndian(image, 0, 4);
   for (std::uint32_t colour : StandardPalette) {
     image.push_back(static_cast<std::uint8_t>(colour));        // blue

@@ -29,14 +29,7 @@ constexpr VersionString Strings[] = {
 }  // namespace
 
 const FixedVersion VersionFixedPart = {
-    {1, 0, 0, 1},
-    {1, 0, 0, 1},
-    0x3F,
-    VS_FF_PRIVATEBUILD | VS_FF_SPECIALBUILD,
-    VOS_NT_WINDOWS32,
-    VFT_APP,
-    0,
-    0,
+    {1, 0, 0, 1}, {1, 0, 0, 1}, 0x3F, VS_FF_PRIVATEBUILD | VS_FF_SPECIALBUILD, VOS_NT_WINDOWS32, VFT_APP, 0, 0,
 };
 
 const VersionTranslation VersionTranslationList = {0x0409, 1200};

@@ -7,7 +7,7 @@
 namespace resources {
 
 struct FixedVersion {
-  std::uint16_t fileVersion[4];     // major, minor, build, revision
+  std::uint16_t fileVersion[4];  // major, minor, build, revision
   std::uint16_t productVersion[4];
   std::uint32_t flagsMask;
   std::uint32_t flags;

@@ -30,8 +30,8 @@ HANDLE Refuse(std::string problem) {
 bool ReadWholeFile(const char* name, std::vector<unsigned char>& contents) {
   std::FILE* file = std::fopen(name, "rb");
   if (file == nullptr) {
-    lastProblem = errno == ENOENT ? std::string("was not found")
-                                  : std::string("could not be read: ") + std::strerror(errno);
+    lastProblem =
+        errno == ENOENT ? std::string("was not found") : std::string("could not be read: ") + std::strerror(errno);
     return false;
   }
   unsigned char block[65536];

@@ -1,8 +1,8 @@
 // The debugger's output. With no debugger to listen, its lines go to
 // standard error, where a player who starts the game from a terminal sees them.
-#include <cstdio>
-
 #include "platform/debug_output.h"
+
+#include <cstdio>
 
 namespace platform {
 

@@ -6,6 +6,8 @@
 // memory shows the surface as 16-bit RGB565, the display mode's format, and
 // the screen gets each shown picture as RGB565, scaled by the largest whole
 // number that fits and centred on black. Nothing is ever lost here.
+#include "platform/direct_draw.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/direct_draw.h"
 #include "platform/sdl/window_object.h"
 
 namespace platform {
@@ -64,16 +65,14 @@ enum class SurfaceKind { Primary, BackBuffer, Offscreen };
 class SdlSurface final : public IDirectDrawSurface {
  public:
   SdlSurface(SdlDirectDraw& owner, SurfaceKind kind, int width, int height)
-      : grid(width, height), canvas(grid), owner(owner), kind(kind),
-        pitchPixels((width + 1) & ~1) {}
+      : grid(width, height), canvas(grid), owner(owner), kind(kind), pitchPixels((width + 1) & ~1) {}
   ~SdlSurface() override = default;
 
   HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** attached) override;
   HRESULT GetDC(HDC* dc) override;
   HRESULT ReleaseDC(HDC dc) override;
   HRESULT GetSurfaceDesc(DDSURFACEDESC* description) override;
-  HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect,
-                  DWORD flags) override;
+  HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags) override;
   HRESULT Flip(IDirectDrawSurface* target, DWORD flags) override;
   HRESULT Restore() override { return DD_OK; }
   HRESULT Lock(RECT* rect, DDSURFACEDESC* description, DWORD flags, HANDLE event) override;
@@ -83,8 +82,8 @@ class SdlSurface final : public IDirectDrawSurface {
 
   bool Busy() const { return dcOpen || locked; }
   bool Contains(const RECT& r) const {
-    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
-           r.right <= grid.width && r.bottom <= grid.height;
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= grid.width &&
+           r.bottom <= grid.height;
   }
   void Describe(DDSURFACEDESC* description) const;
 
@@ -114,8 +113,7 @@ class SdlDirectDraw final : public IDirectDraw {
 
   HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
   HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override;
-  HRESULT CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface,
-                        void* outer) override;
+  HRESULT CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface, void* outer) override;
   ULONG Release() override;
 
   // Ends one surface (a primary together with its back buffer).
@@ -170,8 +168,7 @@ HRESULT SdlDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
   SDL_Window* target = window->sdlWindow;
   const Uint32 before = SDL_GetWindowFlags(target) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    std::fprintf(stderr, "glimworm: the window could not take the whole screen: %s\n",
-                 SDL_GetError());
+    std::fprintf(stderr, "glimworm: the window could not take the whole screen: %s\n", SDL_GetError());
     return DDERR_GENERIC;
   }
   // No vertical sync: a flip must never wait for the screen; the flip chain
@@ -195,18 +192,15 @@ HRESULT SdlDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
 
 HRESULT SdlDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
   if (renderer == nullptr) return DDERR_NOEXCLUSIVEMODE;
-  if (bitsPerPixel != 16 || width == 0 || height == 0 || width > LargestSurfaceSide ||
-      height > LargestSurfaceSide) {
+  if (bitsPerPixel != 16 || width == 0 || height == 0 || width > LargestSurfaceSide || height > LargestSurfaceSide) {
     return DDERR_UNSUPPORTEDMODE;
   }
   if (primary != nullptr) return DDERR_PRIMARYSURFACEALREADYEXISTS;
 
-  SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                           SDL_TEXTUREACCESS_STREAMING, static_cast<int>(width),
-                                           static_cast<int>(height));
+  SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                           static_cast<int>(width), static_cast<int>(height));
   if (picture == nullptr) {
-    std::fprintf(stderr, "glimworm: no screen picture of %u x %u: %s\n", width, height,
-                 SDL_GetError());
+    std::fprintf(stderr, "glimworm: no screen picture of %u x %u: %s\n", width, height, SDL_GetError());
     return DDERR_GENERIC;
   }
   // Whole-number scaling, pixel for pixel: no smoothing.
@@ -222,8 +216,7 @@ HRESULT SdlDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPi
   return DD_OK;
 }
 
-HRESULT SdlDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface,
-                                     void* outer) {
+HRESULT SdlDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface, void* outer) {
   if (surface == nullptr) return DDERR_INVALIDPARAMS;
   *surface = nullptr;
   if (!ValidDescription(description) || outer != nullptr) return DDERR_INVALIDPARAMS;
@@ -232,8 +225,8 @@ HRESULT SdlDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurf
   // but no other.
   if ((description->dwFlags & DDSD_PIXELFORMAT) != 0) {
     const DDPIXELFORMAT& format = description->ddpfPixelFormat;
-    if (format.dwRGBBitCount != 16 || format.dwRBitMask != RedMask565 ||
-        format.dwGBitMask != GreenMask565 || format.dwBBitMask != BlueMask565) {
+    if (format.dwRGBBitCount != 16 || format.dwRBitMask != RedMask565 || format.dwGBitMask != GreenMask565 ||
+        format.dwBBitMask != BlueMask565) {
       return DDERR_INVALIDPARAMS;
     }
   }
@@ -254,8 +247,7 @@ HRESULT SdlDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurf
   return result;
 }
 
-HRESULT SdlDirectDraw::CreatePrimary(const DDSURFACEDESC& description,
-                                     IDirectDrawSurface** surface) {
+HRESULT SdlDirectDraw::CreatePrimary(const DDSURFACEDESC& description, IDirectDrawSurface** surface) {
   // The primary surface is the screen: it takes the display mode's size.
   // Offscreen surfaces are plain memory and need no screen.
   if ((description.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != 0) return DDERR_INVALIDPARAMS;
@@ -284,18 +276,16 @@ HRESULT SdlDirectDraw::CreatePrimary(const DDSURFACEDESC& description,
   return DD_OK;
 }
 
-HRESULT SdlDirectDraw::CreateOffscreen(const DDSURFACEDESC& description,
-                                       IDirectDrawSurface** surface) {
+HRESULT SdlDirectDraw::CreateOffscreen(const DDSURFACEDESC& description, IDirectDrawSurface** surface) {
   if ((description.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) {
     return DDERR_INVALIDPARAMS;
   }
-  if (description.dwWidth == 0 || description.dwHeight == 0 ||
-      description.dwWidth > LargestSurfaceSide || description.dwHeight > LargestSurfaceSide) {
+  if (description.dwWidth == 0 || description.dwHeight == 0 || description.dwWidth > LargestSurfaceSide ||
+      description.dwHeight > LargestSurfaceSide) {
     return DDERR_INVALIDPARAMS;
   }
   surfaces.reserve(surfaces.size() + 1);
-  *surface = Adopt(std::make_unique<SdlSurface>(*this, SurfaceKind::Offscreen,
-                                                static_cast<int>(description.dwWidth),
+  *surface = Adopt(std::make_unique<SdlSurface>(*this, SurfaceKind::Offscreen, static_cast<int>(description.dwWidth),
                                                 static_cast<int>(description.dwHeight)));
   return DD_OK;
 }
@@ -349,8 +339,8 @@ void SdlDirectDraw::Present(const PixelGrid& picture) {
   const int width = static_cast<int>(std::min<long>(modeWidth, picture.width));
   const int height = static_cast<int>(std::min<long>(modeHeight, picture.height));
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(memory) +
-                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+    auto* row =
+        reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(memory) + static_cast<std::ptrdiff_t>(y) * pitch);
     ToRgb565(&picture.pixels[static_cast<std::size_t>(y) * picture.width], row, width);
   }
   SDL_UnlockTexture(screenPicture);
@@ -437,8 +427,7 @@ HRESULT SdlSurface::GetSurfaceDesc(DDSURFACEDESC* description) {
   return DD_OK;
 }
 
-HRESULT SdlSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect,
-                            DWORD flags) {
+HRESULT SdlSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags) {
   auto* from = dynamic_cast<SdlSurface*>(source);
   if (from == nullptr || &from->owner != &owner) return DDERR_INVALIDPARAMS;
   const RECT area = sourceRect != nullptr ? *sourceRect
@@ -478,8 +467,7 @@ HRESULT SdlSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* 
     }
     for (int column = 0; column < width; ++column) {
       const DWORD value = Rgb565FromColor(in[column]);
-      if (value < from->colorKey.dwColorSpaceLowValue ||
-          value > from->colorKey.dwColorSpaceHighValue) {
+      if (value < from->colorKey.dwColorSpaceLowValue || value > from->colorKey.dwColorSpaceHighValue) {
         out[column] = in[column];
       }
     }
@@ -499,11 +487,12 @@ HRESULT SdlSurface::Flip(IDirectDrawSurface* target, DWORD /*flags*/) {
   return DD_OK;
 }
 
-HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/,
-                         HANDLE /*event*/) {
+HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/, HANDLE /*event*/) {
   // The flags only say whether to wait, and nothing here makes a lock wait.
   if (!ValidDescription(description)) return DDERR_INVALIDPARAMS;
-  const RECT area = rect != nullptr ? *rect : RECT{0, 0, static_cast<std::int32_t>(grid.width), static_cast<std::int32_t>(grid.height)};
+  const RECT area = rect != nullptr
+                        ? *rect
+                        : RECT{0, 0, static_cast<std::int32_t>(grid.width), static_cast<std::int32_t>(grid.height)};
   if (!Contains(area)) return DDERR_INVALIDRECT;
   if (Busy()) return DDERR_SURFACEBUSY;
 

@@ -63,8 +63,8 @@ BOOL DeleteDC(HDC memoryContext) {
   return 1;
 }
 
-BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD operation) {
+BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD operation) {
   if (destination == nullptr || source == nullptr || operation != SRCCOPY) return 0;
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
   PixelGrid& to = *destination->grid;
@@ -83,8 +83,7 @@ BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
       const long long toX = x + column;
       const long long fromX = sourceX + column * sourceWidth / width;
       if (toX < 0 || toX >= to.width || fromX < 0 || fromX >= from->width) continue;
-      to.At(static_cast<int>(toX), static_cast<int>(toY)) =
-          from->At(static_cast<int>(fromX), static_cast<int>(fromY));
+      to.At(static_cast<int>(toX), static_cast<int>(toY)) = from->At(static_cast<int>(fromX), static_cast<int>(fromY));
     }
   }
   return 1;

@@ -25,8 +25,7 @@ std::vector<RegisteredClass>& Classes() {
 bool SameClassName(const std::string& a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size() && b[i] != '\0'; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -83,8 +82,8 @@ HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-  if (windowClass == nullptr || windowClass->lpszClassName == nullptr ||
-      windowClass->lpszClassName[0] == '\0' || FindWindowClass(windowClass->lpszClassName) != nullptr) {
+  if (windowClass == nullptr || windowClass->lpszClassName == nullptr || windowClass->lpszClassName[0] == '\0' ||
+      FindWindowClass(windowClass->lpszClassName) != nullptr) {
     return 0;
   }
   RegisteredClass registered;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/sdl/window_object.h"
 #include "platform/sdl/window_class.h"
+#include "platform/sdl/window_object.h"
 
 namespace platform {
 
@@ -23,9 +23,9 @@ void SetSdlIcon(SDL_Window* sdlWindow, HICON icon) {
       icon->pixels.size() != static_cast<std::size_t>(icon->width) * icon->height) {
     return;
   }
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32,
-      icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32,
+                                         icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (picture == nullptr) return;
   SDL_SetWindowIcon(sdlWindow, picture);
   SDL_FreeSurface(picture);
@@ -41,16 +41,11 @@ struct ShowCommand {
 };
 
 constexpr ShowCommand ShowCommands[] = {
-    {SW_HIDE, false, false, false, false},
-    {SW_SHOWNORMAL, true, false, false, true},
-    {SW_SHOWMINIMIZED, true, true, false, true},
-    {SW_SHOWMAXIMIZED, true, false, true, true},
-    {SW_SHOWNOACTIVATE, true, false, false, false},
-    {SW_SHOW, true, false, false, true},
-    {SW_MINIMIZE, true, true, false, false},
-    {SW_SHOWMINNOACTIVE, true, true, false, false},
-    {SW_SHOWNA, true, false, false, false},
-    {SW_RESTORE, true, false, false, true},
+    {SW_HIDE, false, false, false, false},          {SW_SHOWNORMAL, true, false, false, true},
+    {SW_SHOWMINIMIZED, true, true, false, true},    {SW_SHOWMAXIMIZED, true, false, true, true},
+    {SW_SHOWNOACTIVATE, true, false, false, false}, {SW_SHOW, true, false, false, true},
+    {SW_MINIMIZE, true, true, false, false},        {SW_SHOWMINNOACTIVE, true, true, false, false},
+    {SW_SHOWNA, true, false, false, false},         {SW_RESTORE, true, false, false, true},
     {SW_SHOWDEFAULT, true, false, false, true},
 };
 
@@ -74,8 +69,7 @@ std::vector<HWND> LiveWindows() {
 HWND WindowForSdlId(Uint32 sdlWindowId) {
   if (sdlWindowId == 0) return nullptr;
   for (const auto& window : AllWindows()) {
-    if (!window->destroyed && window->sdlWindow != nullptr &&
-        SDL_GetWindowID(window->sdlWindow) == sdlWindowId) {
+    if (!window->destroyed && window->sdlWindow != nullptr && SDL_GetWindowID(window->sdlWindow) == sdlWindowId) {
       return window.get();
     }
   }
@@ -93,9 +87,8 @@ int GetSystemMetrics(int index) {
   return index == SM_CXSCREEN ? desktop.w : desktop.h;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
-                     int width, int height, HWND /*parent*/, HMENU /*menu*/,
-                     HINSTANCE /*instance*/, LPVOID /*creationData*/) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                     HWND /*parent*/, HMENU /*menu*/, HINSTANCE /*instance*/, LPVOID /*creationData*/) {
   const RegisteredClass* windowClass = FindWindowClass(className);
   if (windowClass == nullptr) return nullptr;
   if (width <= 0 || height <= 0) return nullptr;

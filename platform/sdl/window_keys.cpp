@@ -144,14 +144,21 @@ char CharacterForKey(UINT virtualKey, bool shift, bool capsLock) {
     const bool capital = shift != capsLock;
     return static_cast<char>(capital ? virtualKey : virtualKey - 'A' + 'a');
   }
-  if (virtualKey >= VirtualKeyForDigit(0) && virtualKey <= VirtualKeyForDigit(9) && !shift) return static_cast<char>(virtualKey);
+  if (virtualKey >= VirtualKeyForDigit(0) && virtualKey <= VirtualKeyForDigit(9) && !shift)
+    return static_cast<char>(virtualKey);
   switch (virtualKey) {
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return '\x1b';
-    case VK_SPACE: return ' ';
-    default: return 0;
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return '\x1b';
+    case VK_SPACE:
+      return ' ';
+    default:
+      return 0;
   }
 }
 

@@ -70,20 +70,17 @@ BOOL TranslateMessage(const MSG* message) {
   if (message == nullptr || message->message != WM_KEYDOWN) return 0;
   const UINT virtualKey = static_cast<UINT>(message->wParam);
   const SDL_Keymod modifiers = SDL_GetModState();
-  const char character = CharacterForKey(virtualKey, (modifiers & KMOD_SHIFT) != 0,
-                                         (modifiers & KMOD_CAPS) != 0);
+  const char character = CharacterForKey(virtualKey, (modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CAPS) != 0);
   if (character == 0) return 0;
-  MSG typed = MakeMessage(message->hwnd, WM_CHAR,
-                          static_cast<WPARAM>(static_cast<unsigned char>(character)),
-                          message->lParam);
+  MSG typed =
+      MakeMessage(message->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(character)), message->lParam);
   QueueMessage(typed);
   return 1;
 }
 
 LRESULT DispatchMessageA(const MSG* message) {
   if (message == nullptr || !IsLive(message->hwnd) || message->hwnd->procedure == nullptr) return 0;
-  return message->hwnd->procedure(message->hwnd, message->message, message->wParam,
-                                  message->lParam);
+  return message->hwnd->procedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,8 +112,6 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-void PostQuitMessage(int exitCode) {
-  QueueMessage(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0));
-}
+void PostQuitMessage(int exitCode) { QueueMessage(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0)); }
 
 }  // namespace platform

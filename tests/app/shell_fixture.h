@@ -18,7 +18,6 @@ namespace shell_testing {
 
 using namespace platform;
 
-
 inline std::vector<std::string> messageBoxes;
 
 inline int RecordMessageBox(HWND, const char* text, const char* caption, UINT) {
@@ -63,9 +62,7 @@ class Shell : public ::testing::Test {
     if (IsWindow(TheJournalDisplay.window) != 0) DestroyWindow(TheJournalDisplay.window);
   }
 
-  static void PressKey(UINT virtualKey) {
-    PostMessageA(TheJournalDisplay.window, WM_KEYDOWN, virtualKey, 1);
-  }
+  static void PressKey(UINT virtualKey) { PostMessageA(TheJournalDisplay.window, WM_KEYDOWN, virtualKey, 1); }
 };
 
 }  // namespace shell_testing

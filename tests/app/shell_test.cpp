@@ -27,9 +27,8 @@ TEST_F(Shell, HandlesOneMessagePerPassWithAFrameAfterEach) {
   // Each P toggles the pause in a pass of its own, with a frame between; the
   // characters that the presses type come after them.
   const std::vector<std::string> expected = {
-      "set up",           "frame in state 4", "frame in state 8", "frame in state 6",
-      "frame in state 8", "frame in state 8", "frame in state 8", "frame in state 8",
-      "frame in state 8", "release"};
+      "set up",           "frame in state 4", "frame in state 8", "frame in state 6", "frame in state 8",
+      "frame in state 8", "frame in state 8", "frame in state 8", "frame in state 8", "release"};
   EXPECT_EQ(TheJournalDisplay.journal, expected);
 }
 
@@ -113,8 +112,8 @@ TEST(CommandLine, TheProgramsNameAndTheBlanksAfterItAreSkipped) {
       {"glimworm", ""},
       {"glimworm --fast  level", "--fast  level"},
       {"\"/opt/my games/glimworm\"  \t-x", "-x"},
-      {"\"glimworm\"-x", "-x"},         // the closing quote ends the name
-      {"\"/never closed -x", ""},       // an unclosed quote takes the whole line
+      {"\"glimworm\"-x", "-x"},    // the closing quote ends the name
+      {"\"/never closed -x", ""},  // an unclosed quote takes the whole line
       {"/usr/bin/glimworm\x01\x1f\x20y", "y"},
       {"", ""},
   };

@@ -1,10 +1,11 @@
 // Pictures into surfaces: the copy onto a surface's canvas and the loading of
 // a picture file into a surface of its own size.
+#include "display/bitmap_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "display/bitmap_surface.h"
 #include "platform/bitmap.h"
 #include "tests/display/fake_display.h"
 #include "tests/support/test_pictures.h"

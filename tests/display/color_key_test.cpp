@@ -1,8 +1,9 @@
 // The colour match: the pixel value that a colour takes in a surface's own
 // format, read through a lock, with pixel (0, 0) given back.
+#include "display/color_key.h"
+
 #include <gtest/gtest.h>
 
-#include "display/color_key.h"
 #include "tests/display/fake_display.h"
 
 using namespace platform;
@@ -38,8 +39,8 @@ TEST_P(Match, GivesTheSurfacesValueAndLeavesPixelZeroAsItWas) {
   fake::Calls.clear();
   fake::Surface surface("s", 4, 2, White, test.bitsPerPixel);
   surface.grid.At(0, 0) = RGB(10, 20, 30);
-  surface.script.Answer("Lock", std::deque<HRESULT>(static_cast<std::size_t>(test.stillDrawing),
-                                                    DDERR_WASSTILLDRAWING));
+  surface.script.Answer("Lock",
+                        std::deque<HRESULT>(static_cast<std::size_t>(test.stillDrawing), DDERR_WASSTILLDRAWING));
 
   EXPECT_EQ(MatchSurfaceColor(&surface, test.colour), test.expected);
 

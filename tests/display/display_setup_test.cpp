@@ -1,5 +1,7 @@
 // Taking the screen: the order and arguments of the set-up's calls, what the
 // surfaces hold afterwards, each way the set-up can fail, and the release.
+#include "display/display_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "display/display_objects.h"
-#include "display/display_setup.h"
 #include "platform/window.h"
 #include "tests/display/fake_display.h"
 #include "tests/support/test_pictures.h"
@@ -51,8 +52,8 @@ HWND MakeWindow() {
     return RegisterClassA(&windowClass);
   }();
   if (registered == 0) return nullptr;
-  return CreateWindowExA(0, "DisplaySetUpTest", "display set-up", WS_POPUP, 0, 0, 64, 48, nullptr,
-                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(0, "DisplaySetUpTest", "display set-up", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
 }
 
 const PixelGrid TitlePicture = Pattern(641, 40);
@@ -224,12 +225,17 @@ const FailingStep FailingSteps[] = {
     {"BackBuffer",
      [](fake::DirectDraw& d, HRESULT code) { d.surfaceScripts["primary"].Answer("GetAttachedSurface", {code}); },
      DDERR_NOTFOUND, "primary.GetAttachedSurface", &FailureWithPrimary},
-    {"FieldSurface", [](fake::DirectDraw& d, HRESULT code) { d.script.Answer("CreateSurface", {DD_OK, code}); },
+    {"FieldSurface",
+     [](fake::DirectDraw& d, HRESULT code) {
+       d.script.Answer("CreateSurface", {DD_OK, code});
+     },
      DDERR_OUTOFMEMORY, "dd.CreateSurface 640x441", &FailureWithPrimary},
     // The splash surface's failure is noticed only after the pictures are
     // loaded and the field is cleared.
     {"SplashSurface",
-     [](fake::DirectDraw& d, HRESULT code) { d.script.Answer("CreateSurface", {DD_OK, DD_OK, code}); },
+     [](fake::DirectDraw& d, HRESULT code) {
+       d.script.Answer("CreateSurface", {DD_OK, DD_OK, code});
+     },
      DDERR_SURFACELOST, "640x441.ReleaseDC", &FailureWithPrimary},
 };
 

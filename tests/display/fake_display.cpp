@@ -80,8 +80,8 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* rec
   const auto* from = dynamic_cast<Surface*>(source);
   Calls.push_back(name + ".BltFast " + std::to_string(x) + "," + std::to_string(y) + " from " +
                   (from != nullptr ? from->name : "?") + " (" + std::to_string(rect->left) + "," +
-                  std::to_string(rect->top) + "," + std::to_string(rect->right) + "," +
-                  std::to_string(rect->bottom) + ") flags=" + Hex(flags));
+                  std::to_string(rect->top) + "," + std::to_string(rect->right) + "," + std::to_string(rect->bottom) +
+                  ") flags=" + Hex(flags));
   return script.Next("BltFast");
 }
 
@@ -157,8 +157,8 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface
   const bool primary = (description->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) != 0;
   const std::string size = std::to_string(description->dwWidth) + "x" + std::to_string(description->dwHeight);
   const std::string name = primary ? "primary" : size;
-  Calls.push_back("dd.CreateSurface " + name + " flags=" + Hex(description->dwFlags) + " caps=" +
-                  Hex(description->ddsCaps.dwCaps) +
+  Calls.push_back("dd.CreateSurface " + name + " flags=" + Hex(description->dwFlags) +
+                  " caps=" + Hex(description->ddsCaps.dwCaps) +
                   (primary ? " backbuffers=" + std::to_string(description->dwBackBufferCount) : "") +
                   (outer == nullptr ? "" : " outer"));
   const HRESULT result = script.Next("CreateSurface");

@@ -1,12 +1,13 @@
 // One frame on the screen: the canvases around the game's work, the two
 // copies and the flip, and what each result of a copy or the flip leads to.
+#include "display/frame_presentation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "display/display_objects.h"
-#include "display/frame_presentation.h"
 #include "display/surface_restore.h"
 #include "tests/display/fake_display.h"
 #include "tests/display/recorded_frame_update.h"
@@ -33,9 +34,7 @@ class Frame : public ::testing::Test {
     StatusSurface = &status;
     SplashSurface = &splash;
   }
-  void TearDown() override {
-    PrimarySurface = BackBuffer = FieldSurface = StatusSurface = SplashSurface = nullptr;
-  }
+  void TearDown() override { PrimarySurface = BackBuffer = FieldSurface = StatusSurface = SplashSurface = nullptr; }
 
   fake::Surface primary{"primary", 640, 480};
   fake::Surface back{"back", 640, 480};
@@ -83,7 +82,9 @@ const FrameCase FrameCases[] = {
     {"FieldCopyLost", [](auto&, auto& back, auto&) { back.script.Answer("BltFast", {DDERR_SURFACELOST}); },
      Then({FieldCopy}, RestoreAll)},
     {"StatusCopyLost",
-     [](auto&, auto& back, auto&) { back.script.Answer("BltFast", {DD_OK, DDERR_SURFACELOST}); },
+     [](auto&, auto& back, auto&) {
+       back.script.Answer("BltFast", {DD_OK, DDERR_SURFACELOST});
+     },
      Then({FieldCopy, StatusCopy}, RestoreAll)},
     {"FlipLost", [](auto& primary, auto&, auto&) { primary.script.Answer("Flip", {DDERR_SURFACELOST}); },
      Then({FieldCopy, StatusCopy, TheFlip}, RestoreAll)},
@@ -100,11 +101,16 @@ const FrameCase FrameCases[] = {
      },
      {FieldCopy, "primary.Restore", "field.Restore"}},
     // Any other result ends the frame before the flip, with no restore.
-    {"FieldCopyFails", [](auto&, auto& back, auto&) { back.script.Answer("BltFast", {DDERR_INVALIDRECT}); },
+    {"FieldCopyFails",
+     [](auto&, auto& back, auto&) { back.script.Answer("BltFast", {DDERR_INVALIDRECT}); },
      {FieldCopy}},
-    {"StatusCopyFails", [](auto&, auto& back, auto&) { back.script.Answer("BltFast", {DD_OK, E_FAIL}); },
+    {"StatusCopyFails",
+     [](auto&, auto& back, auto&) {
+       back.script.Answer("BltFast", {DD_OK, E_FAIL});
+     },
      {FieldCopy, StatusCopy}},
-    {"FlipFails", [](auto& primary, auto&, auto&) { primary.script.Answer("Flip", {DDERR_SURFACEBUSY}); },
+    {"FlipFails",
+     [](auto& primary, auto&, auto&) { primary.script.Answer("Flip", {DDERR_SURFACEBUSY}); },
      {FieldCopy, StatusCopy, TheFlip}},
 };
 

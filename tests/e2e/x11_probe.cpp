@@ -88,8 +88,8 @@ int WaitColour(Display* display, char** argv, int argc) {
   const Window root = DefaultRootWindow(display);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    XImage* image = XGetImage(display, root, x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
     bool found = false;
     if (image != nullptr) {
       for (int py = 0; py < height && !found; ++py) {
@@ -98,8 +98,7 @@ int WaitColour(Display* display, char** argv, int argc) {
           const int channels[3] = {static_cast<int>((pixel & image->red_mask) >> 16),
                                    static_cast<int>((pixel & image->green_mask) >> 8),
                                    static_cast<int>(pixel & image->blue_mask)};
-          found = std::abs(channels[0] - wanted[0]) <= tolerance &&
-                  std::abs(channels[1] - wanted[1]) <= tolerance &&
+          found = std::abs(channels[0] - wanted[0]) <= tolerance && std::abs(channels[1] - wanted[1]) <= tolerance &&
                   std::abs(channels[2] - wanted[2]) <= tolerance;
         }
       }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/board.h"
-#include "game/palette.h"
 #include "canvas_scan.h"
 #include "fuzz_files.h"
+#include "game/board.h"
+#include "game/palette.h"
 
 // The level is read from the working directory, so the fuzzer works in a
 // directory of its own.
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   board.LoadLevel(field.dc());
 
   if (const long bad = FirstForeignPixel(field.grid, Black, WallEdge, WallFill); bad >= 0) {
-    std::fprintf(stderr, "level fuzz: pixel (%ld, %ld) is 0x%06X\n", bad % field.grid.width,
-                 bad / field.grid.width, static_cast<unsigned>(field.grid.pixels[bad]));
+    std::fprintf(stderr, "level fuzz: pixel (%ld, %ld) is 0x%06X\n", bad % field.grid.width, bad / field.grid.width,
+                 static_cast<unsigned>(field.grid.pixels[bad]));
     std::abort();
   }
   return 0;

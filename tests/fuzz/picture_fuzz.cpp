@@ -9,8 +9,8 @@
 
 #include "display/bitmap_surface.h"
 #include "display/color_key.h"
-#include "platform/direct_draw.h"
 #include "fuzz_files.h"
+#include "platform/direct_draw.h"
 
 // A picture may claim any size; an allocation that cannot be had must come
 // back empty, as the C library's does, so that the loader can refuse it.

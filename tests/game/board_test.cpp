@@ -1,9 +1,9 @@
 // The board: the generator and the pellet's placement, its animation and
 // erasing, and the counters and web address on the status bar.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "game/game_objects.h"
 #include "game/palette.h"
@@ -92,9 +92,7 @@ TEST(PelletAnimation, DrawnEveryThirdFrameWithTheSatelliteWalkingRound) {
 
 TEST(PelletAnimation, EdgeCellsLoseOnlyWhatLiesOffTheField) {
   FrameHarness frames;
-  const struct {
-    int cx, cy;
-  } cells[] = {{0, 0}, {126, 86}, {0, 86}, {126, 0}};
+  const struct { int cx, cy; } cells[] = {{0, 0}, {126, 86}, {0, 86}, {126, 0}};
   for (const auto& cell : cells) {
     SCOPED_TRACE(std::to_string(cell.cx) + ", " + std::to_string(cell.cy));
     platform::MemoryCanvas field(640, 441, Ground);

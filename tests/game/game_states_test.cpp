@@ -1,13 +1,14 @@
 // The game's states frame by frame from the start, the pause, and the keys.
+#include "game/game_states.h"
+
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "game/game_objects.h"
-#include "game/game_states.h"
 #include "game/key_actions.h"
 #include "game/palette.h"
 #include "platform/virtual_keys.h"
@@ -78,14 +79,10 @@ TEST(Pause, PAtEachMomentOfTheStart) {
     std::int32_t state;
     bool banner, walls, pause, stepped;  // stepped: the snake has made its first step
   } runs[] = {
-      {"PFFF", StatePause, false, false, true, false},
-      {"PPFF", StateRunning, false, false, false, true},
-      {"FPFPF", StateRunning, true, false, true, true},
-      {"FFPFPF", StateRunning, true, false, true, true},
-      {"FFFPFPF", StateRunning, true, false, true, true},
-      {"FFFFPFF", StatePause, false, true, true, false},
-      {"FFFFFPFPF", StateRunning, false, true, true, true},
-      {"FFFFPPPF", StatePause, false, true, true, false},
+      {"PFFF", StatePause, false, false, true, false},      {"PPFF", StateRunning, false, false, false, true},
+      {"FPFPF", StateRunning, true, false, true, true},     {"FFPFPF", StateRunning, true, false, true, true},
+      {"FFFPFPF", StateRunning, true, false, true, true},   {"FFFFPFF", StatePause, false, true, true, false},
+      {"FFFFFPFPF", StateRunning, false, true, true, true}, {"FFFFPPPF", StatePause, false, true, true, false},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.events);
@@ -155,7 +152,7 @@ TEST(Keys, EachKeyHasItsAction) {
     std::uint32_t virtualKey;
     KeyAction action;
   } keys[] = {
-      {0x25, KeyAction::TurnLeft}, {0x26, KeyAction::TurnUp},     {0x27, KeyAction::TurnRight},
+      {0x25, KeyAction::TurnLeft}, {0x26, KeyAction::TurnUp},      {0x27, KeyAction::TurnRight},
       {0x28, KeyAction::TurnDown}, {0x50, KeyAction::TogglePause}, {0x1B, KeyAction::Close},
       {0x7B, KeyAction::Close},    {0x70, KeyAction::None},        {0x51, KeyAction::None},
       {0x0D, KeyAction::None},     {0x20, KeyAction::None},        {0, KeyAction::None},
@@ -167,9 +164,9 @@ TEST(Keys, EachKeyHasItsAction) {
 TEST(Keys, PPausesEveryStateButThePauseWhichItResumes) {
   const struct {
     std::int32_t before, after;
-  } toggles[] = {{StateSplash, StatePause}, {StateIntro, StatePause}, {StateMenu, StatePause},
-                 {StateRunning, StatePause}, {StatePause, StateRunning}, {StateExit, StatePause},
-                 {42, StatePause}};
+  } toggles[] = {
+      {StateSplash, StatePause},  {StateIntro, StatePause}, {StateMenu, StatePause}, {StateRunning, StatePause},
+      {StatePause, StateRunning}, {StateExit, StatePause},  {42, StatePause}};
   for (const auto& t : toggles) {
     GameState = t.before;
     PerformKeyAction(KeyAction::TogglePause);

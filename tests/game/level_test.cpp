@@ -1,10 +1,10 @@
 // The walls: one block per level entry, clipped at the field's edges, and a
 // level file read as far as it goes.
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/board.h"
 #include "game/game_objects.h"
@@ -67,10 +67,9 @@ TEST(WallBlock, CellsWhollyOffTheFieldDrawNothingWhateverTheirValue) {
   // Some of these have pixel coordinates that do not fit 32 bits; none may
   // overflow.
   const LevelCell cells[] = {
-      {-2, -2},         {128, 0},          {0, 89},          {-2, 40},         {60, -2},
-      {429496728, 0},   {-429496729, 0},   {429496729, 0},   {-429496730, 0},  {0, 429496729},
-      {INT_MAX, 0},     {INT_MIN, 0},      {0, INT_MAX},     {0, INT_MIN},     {INT_MAX, INT_MIN},
-      {5, 0x7FFFFFFE},  {-858993460, 3},
+      {-2, -2},           {128, 0},        {0, 89},         {-2, 40},     {60, -2},     {429496728, 0}, {-429496729, 0},
+      {429496729, 0},     {-429496730, 0}, {0, 429496729},  {INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX},   {0, INT_MIN},
+      {INT_MAX, INT_MIN}, {5, 0x7FFFFFFE}, {-858993460, 3},
   };
   platform::MemoryCanvas field(640, 441);
   for (const LevelCell& cell : cells) Board::DrawWallBlock(field.dc(), cell.cx, cell.cy);

@@ -1,10 +1,10 @@
 // The shipped level: a whole level file that is fair at the start.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/game_objects.h"
 #include "game/level_file.h"

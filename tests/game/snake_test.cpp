@@ -1,9 +1,9 @@
 // The snake: its first step, its pace, its turns, and what happens on the
 // field's edges, on walls, on its own body and on the pellet.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/game_objects.h"
 #include "game/palette.h"
@@ -138,22 +138,45 @@ TEST_F(SnakeTest, TurnsAreAcceptedOnlyAcrossTheCurrentLine) {
     int newX, newY;
   } turns[] = {
       // From the starting diagonal, every turn.
-      {-5, -5, Up, 0, -5}, {-5, -5, Down, 0, 5}, {-5, -5, Left, -5, 0}, {-5, -5, Right, 5, 0},
+      {-5, -5, Up, 0, -5},
+      {-5, -5, Down, 0, 5},
+      {-5, -5, Left, -5, 0},
+      {-5, -5, Right, 5, 0},
       // Moving right: up and down only.
-      {5, 0, Up, 0, -5}, {5, 0, Down, 0, 5}, {5, 0, Left, 5, 0}, {5, 0, Right, 5, 0},
-      {-5, 0, Up, 0, -5}, {-5, 0, Down, 0, 5}, {-5, 0, Left, -5, 0}, {-5, 0, Right, -5, 0},
+      {5, 0, Up, 0, -5},
+      {5, 0, Down, 0, 5},
+      {5, 0, Left, 5, 0},
+      {5, 0, Right, 5, 0},
+      {-5, 0, Up, 0, -5},
+      {-5, 0, Down, 0, 5},
+      {-5, 0, Left, -5, 0},
+      {-5, 0, Right, -5, 0},
       // Moving up or down: left and right only.
-      {0, -5, Up, 0, -5}, {0, -5, Down, 0, -5}, {0, -5, Left, -5, 0}, {0, -5, Right, 5, 0},
-      {0, 5, Up, 0, 5}, {0, 5, Down, 0, 5}, {0, 5, Left, -5, 0}, {0, 5, Right, 5, 0},
+      {0, -5, Up, 0, -5},
+      {0, -5, Down, 0, -5},
+      {0, -5, Left, -5, 0},
+      {0, -5, Right, 5, 0},
+      {0, 5, Up, 0, 5},
+      {0, 5, Down, 0, 5},
+      {0, 5, Left, -5, 0},
+      {0, 5, Right, 5, 0},
   };
   for (const auto& t : turns) {
     TheSnake.dirX = static_cast<std::int16_t>(t.dirX);
     TheSnake.dirY = static_cast<std::int16_t>(t.dirY);
     switch (t.turn) {
-      case Up: TheSnake.TurnUp(); break;
-      case Down: TheSnake.TurnDown(); break;
-      case Left: TheSnake.TurnLeft(); break;
-      case Right: TheSnake.TurnRight(); break;
+      case Up:
+        TheSnake.TurnUp();
+        break;
+      case Down:
+        TheSnake.TurnDown();
+        break;
+      case Left:
+        TheSnake.TurnLeft();
+        break;
+      case Right:
+        TheSnake.TurnRight();
+        break;
     }
     EXPECT_EQ(TheSnake.dirX, t.newX) << t.dirX << "," << t.dirY << " turn " << t.turn;
     EXPECT_EQ(TheSnake.dirY, t.newY) << t.dirX << "," << t.dirY << " turn " << t.turn;
@@ -184,10 +207,10 @@ TEST(SnakeMoves, LeavingTheFieldOnEachSide) {
     int x, y, dx, dy;
     bool crash;
   } moves[] = {
-      {"right from 635", 635, 100, 5, 0, true},    {"right from 630", 630, 100, 5, 0, false},
-      {"down from 440", 100, 440, 0, 5, true},     {"down from 435", 100, 435, 0, 5, false},
-      {"left from 0", 0, 100, -5, 0, true},        {"left from 5", 5, 100, -5, 0, false},
-      {"up from 0", 100, 0, 0, -5, true},          {"up from 5", 100, 5, 0, -5, false},
+      {"right from 635", 635, 100, 5, 0, true}, {"right from 630", 630, 100, 5, 0, false},
+      {"down from 440", 100, 440, 0, 5, true},  {"down from 435", 100, 435, 0, 5, false},
+      {"left from 0", 0, 100, -5, 0, true},     {"left from 5", 5, 100, -5, 0, false},
+      {"up from 0", 100, 0, 0, -5, true},       {"up from 5", 100, 5, 0, -5, false},
   };
   for (const auto& m : moves) {
     SCOPED_TRACE(m.name);

@@ -1,12 +1,13 @@
 // The canvas: exact colours, clipping, opaque text cells, the black fill and
 // the number formatting that the status bar relies on.
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "platform/canvas.h"
 #include "platform/font.h"
 
 namespace {
@@ -56,8 +57,7 @@ TEST(Canvas, PointsOffTheCanvasChangeNothingAndReadInvalid) {
 
 // Whether every pixel of the character cell at (left, top) shows `character`
 // in the text colour on the background colour, as far as it is on the canvas.
-void ExpectCell(MemoryCanvas& canvas, int left, int top, unsigned char character, COLORREF text,
-                COLORREF background) {
+void ExpectCell(MemoryCanvas& canvas, int left, int top, unsigned char character, COLORREF text, COLORREF background) {
   const std::uint8_t* rows = platform::FontGlyph(character);
   for (int row = 0; row < platform::FontCellHeight; ++row)
     for (int column = 0; column < platform::FontCellWidth; ++column) {
@@ -120,11 +120,9 @@ TEST(Canvas, BlackFillCoversTheRegionClippedToTheCanvas) {
     int blackened;
   } regions[] = {
       {0, 0, 640, 480, 640 * 441},  // the whole screen's rectangle blackens the whole field
-      {0, 0, 640, 441, 640 * 441},
-      {-10, -10, 5, 3, 5 * 3},
-      {630, 400, 700, 500, 10 * 41},
-      {20, 20, 20, 30, 0},  // empty
-      {50, 50, 10, 10, 0},  // inside out
+      {0, 0, 640, 441, 640 * 441},   {-10, -10, 5, 3, 5 * 3},
+      {630, 400, 700, 500, 10 * 41}, {20, 20, 20, 30, 0},  // empty
+      {50, 50, 10, 10, 0},                                 // inside out
   };
   for (const auto& r : regions) {
     SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -151,9 +149,8 @@ TEST(Format, ShortDecimalWrapsByTheLow16Bits) {
     int value;
     const char* text;
   } cases[] = {
-      {0, "0"},          {1, "1"},           {-1, "-1"},         {32767, "32767"}, {32768, "-32768"},
-      {65535, "-1"},     {65536, "0"},       {-32768, "-32768"}, {-32769, "32767"},
-      {INT_MAX, "-1"},   {INT_MIN, "0"},     {100010, "-31062"},
+      {0, "0"},     {1, "1"},           {-1, "-1"},        {32767, "32767"}, {32768, "-32768"}, {65535, "-1"},
+      {65536, "0"}, {-32768, "-32768"}, {-32769, "32767"}, {INT_MAX, "-1"},  {INT_MIN, "0"},    {100010, "-31062"},
   };
   for (const auto& c : cases) {
     char buffer[8];

@@ -1,11 +1,11 @@
 // The two clocks and their replacement in tests.
-#include <chrono>
-#include <ctime>
-#include <thread>
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include <chrono>
+#include <ctime>
+#include <thread>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The built-in font: every printable character has a glyph of its own, so
 // that the texts of the game can be read off a canvas.
-#include <cstring>
-#include <set>
-#include <string>
+#include "platform/font.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
+#include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 

@@ -216,8 +216,8 @@ void ExpectSnakeInvariants(const Snake& snake, long step) {
   ASSERT_LE(snake.length, Snake::MaxLength) << "step " << step;
   for (int i = 0; i < snake.length; ++i) {
     const Segment s = snake.segments[i];
-    ASSERT_TRUE(s.x % 5 == 0 && s.y % 5 == 0) << "step " << step << ": segment " << i << " at (" << s.x << ", "
-                                              << s.y << ")";
+    ASSERT_TRUE(s.x % 5 == 0 && s.y % 5 == 0)
+        << "step " << step << ": segment " << i << " at (" << s.x << ", " << s.y << ")";
   }
   const Segment head = snake.segments[0];
   ASSERT_TRUE(head.x >= 0 && head.y >= 0 && head.x < FieldWidth && head.y < FieldHeight)
@@ -281,8 +281,8 @@ TEST(Soak, LongGameKeepsItsRulesAndItsMemory) {
   const std::size_t residentAtEnd = ResidentBytes();
   const std::size_t heapAtEnd = HeapInUse();
   RecordProperty("steps", std::to_string(stepsTaken));
-  std::printf("soak: %ld steps, %ld frames (%ld paused), %ld meals, %ld crashes, longest snake %d\n", stepsTaken,
-              frame, pauses, meals, crashes, longest);
+  std::printf("soak: %ld steps, %ld frames (%ld paused), %ld meals, %ld crashes, longest snake %d\n", stepsTaken, frame,
+              pauses, meals, crashes, longest);
   std::printf("soak: resident memory %zu bytes after 1000 steps, %zu at the end; heap in use %zu -> %zu\n",
               residentAtStart, residentAtEnd, heapAtStart, heapAtEnd);
   EXPECT_GT(meals, 0);

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "game/key_actions.h"
 #include "game/field.h"
+#include "game/key_actions.h"
 #include "game/level_file.h"
 #include "platform/canvas.h"
 
@@ -78,8 +78,8 @@ class FrameHarness {
   void SetWallClock(std::uint32_t seconds);
   void SetMillisecondClock(std::uint32_t now);
   void SetMillisecondsPerReading(std::uint32_t step);
-  std::uint32_t millisecondClock() const;        // the next reading, without taking it
-  std::uint64_t millisecondReadings() const;     // readings taken since the harness began
+  std::uint32_t millisecondClock() const;     // the next reading, without taking it
+  std::uint64_t millisecondReadings() const;  // readings taken since the harness began
 
   platform::HDC field() { return fieldCanvas.dc(); }
   platform::HDC status() { return statusCanvas.dc(); }

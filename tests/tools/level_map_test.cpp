@@ -1,17 +1,18 @@
 // The level tool's map: compiling, showing, rendering, and its messages for
 // bad input.
+#include "tools/level/level_map.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "game/board.h"
 #include "game/level_file.h"
 #include "game/palette.h"
-#include "tools/level/level_map.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TEST(LevelMap, BadMapsAreRefusedWithTheirPlace) {
       {"a long row", free.substr(0, line - 1) + ".\n" + free.substr(line), "line 1: 130 characters; a row has 129"},
       {"an unknown character", free.substr(0, line + 4) + "x" + free.substr(line + 5),
        "line 2, column 5 (cell 3, 0): unknown character 'x'"},
-      {"a tab", free.substr(0, 4) + "\t" + free.substr(5), "line 1, column 5 (cell 3, -1): unknown character byte 0x09"},
+      {"a tab", free.substr(0, 4) + "\t" + free.substr(5),
+       "line 1, column 5 (cell 3, -1): unknown character byte 0x09"},
       {"a row missing", free.substr(line), "the map has 89 rows; it needs 90"},
       {"a row too many", free + free.substr(0, line), "line 91: the map already has its 90 rows"},
       {"nothing at all", "", "the map has 0 rows"},

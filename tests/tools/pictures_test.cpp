@@ -118,7 +118,7 @@ static std::uint32_t Word(const std::vector<unsigned char>& bytes, std::size_t a
 
 TEST(PictureFiles, BitmapFileIsBottomUpBlueGreenRedWithPaddedRows) {
   platform::PixelGrid picture(3, 2, 0);
-  picture.At(0, 0) = platform::RGB(1, 2, 3);     // top left
+  picture.At(0, 0) = platform::RGB(1, 2, 3);       // top left
   picture.At(2, 1) = platform::RGB(200, 100, 50);  // bottom right
   const std::vector<unsigned char> file = pictures::EncodeBitmapFile(picture);
   ASSERT_EQ(file.size(), 54u + 2 * 12);

@@ -71,8 +71,8 @@ bool CompileMap(const std::string& mapText, std::vector<unsigned char>& level, s
         walls.push_back({cx, cy});
       } else if (line[column] != FreeCharacter) {
         error = where + ", column " + std::to_string(column + 1) + " (cell " + std::to_string(cx) + ", " +
-                std::to_string(cy) + "): unknown character " + Printable(line[column]) + "; use '" +
-                WallCharacter + "' for a wall and '" + FreeCharacter + "' for free ground";
+                std::to_string(cy) + "): unknown character " + Printable(line[column]) + "; use '" + WallCharacter +
+                "' for a wall and '" + FreeCharacter + "' for free ground";
         return false;
       }
     }

@@ -52,8 +52,8 @@ bool WriteFile(const char* path, const std::vector<unsigned char>& bytes) {
 bool ReadLevel(const char* path, std::vector<unsigned char>& level) {
   if (!ReadFile(path, level)) return false;
   if (level.size() > LevelFileBytes)
-    std::cerr << "glimworm-level: note: " << path << " holds " << level.size() << " bytes; the game reads only the first "
-              << LevelFileBytes << '\n';
+    std::cerr << "glimworm-level: note: " << path << " holds " << level.size()
+              << " bytes; the game reads only the first " << LevelFileBytes << '\n';
   return true;
 }
 

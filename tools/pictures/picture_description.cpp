@@ -106,8 +106,8 @@ std::string DrawLine(const Words& line, std::optional<platform::PixelGrid>& pict
   if (command == "text") {
     int x, y;
     platform::COLORREF ink, background;
-    if (w.size() != 7 || !ReadNumber(w[1], x) || !ReadNumber(w[2], y) || !ReadColour(w[3], ink) ||
-        w[4] != "on" || !ReadColour(w[5], background) || !line.quoted[6]) {
+    if (w.size() != 7 || !ReadNumber(w[1], x) || !ReadNumber(w[2], y) || !ReadColour(w[3], ink) || w[4] != "on" ||
+        !ReadColour(w[5], background) || !line.quoted[6]) {
       return "text wants x, y, a colour, \"on\", a background colour and a quoted text";
     }
     platform::SetBkColor(&canvas, background);

@@ -62,15 +62,15 @@ std::vector<std::uint8_t> EncodeBitmapFile(const platform::PixelGrid& picture) {
   file.push_back('M');
   PutLittle(file, 54 + imageBytes, 4);  // file size
   PutLittle(file, 0, 4);
-  PutLittle(file, 54, 4);               // where the pixels start
-  PutLittle(file, 40, 4);               // header size
+  PutLittle(file, 54, 4);  // where the pixels start
+  PutLittle(file, 40, 4);  // header size
   PutLittle(file, static_cast<std::uint32_t>(picture.width), 4);
   PutLittle(file, static_cast<std::uint32_t>(picture.height), 4);  // positive: bottom row first
-  PutLittle(file, 1, 2);                // planes
-  PutLittle(file, 24, 2);               // bits per pixel
-  PutLittle(file, 0, 4);                // no compression
+  PutLittle(file, 1, 2);                                           // planes
+  PutLittle(file, 24, 2);                                          // bits per pixel
+  PutLittle(file, 0, 4);                                           // no compression
   PutLittle(file, imageBytes, 4);
-  PutLittle(file, 2835, 4);             // 72 dots per inch
+  PutLittle(file, 2835, 4);  // 72 dots per inch
   PutLittle(file, 2835, 4);
   PutLittle(file, 0, 4);
   PutLittle(file, 0, 4);

@@ -1,6 +1,8 @@
 // Bitmaps: every kind of BMP file that a real writer (ImageMagick) makes
 // loads pixel for pixel into a surface of its own size; what cannot be
 // loaded is told; the memory context and the stretching copy.
+#include "platform/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "display/bitmap_surface.h"
-#include "platform/bitmap.h"
 #include "platform/debug_output.h"
 #include "platform/direct_draw.h"
 #include "tests/support/test_pictures.h"
@@ -27,14 +28,16 @@ using Colours = std::vector<COLORREF>;
 PixelGrid PictureOf(const Colours& colours, int width, int height) {
   PixelGrid picture(width, height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.At(x, y) = colours[static_cast<std::size_t>(x * 3 + y * 5) % colours.size()];
+    for (int x = 0; x < width; ++x)
+      picture.At(x, y) = colours[static_cast<std::size_t>(x * 3 + y * 5) % colours.size()];
   return picture;
 }
 
 void WritePpm(const std::string& path, const PixelGrid& picture) {
   std::ofstream out(path);
   out << "P3\n" << picture.width << " " << picture.height << "\n255\n";
-  for (COLORREF colour : picture.pixels) out << (colour & 0xFF) << " " << ((colour >> 8) & 0xFF) << " " << (colour >> 16) << "\n";
+  for (COLORREF colour : picture.pixels)
+    out << (colour & 0xFF) << " " << ((colour >> 8) & 0xFF) << " " << (colour >> 16) << "\n";
 }
 
 // The bit count and the compression that the file's header says it has.
@@ -117,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Each, BitmapFiles, ::testing::ValuesIn(Encodings),
 void WriteHeaderOnly(std::int32_t width, std::int32_t height, bool core = false) {
   std::vector<unsigned char> bytes(62, 0);
   auto put = [&](std::size_t at, std::uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < count; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
   };
   bytes[0] = 'B';
   bytes[1] = 'M';
@@ -161,8 +165,8 @@ const Unloadable Unloadables[] = {
      "is too large: its header claims 3000 x 3000 pixels"},
     {"OldHeaderClaimsTooManyPixels", [] { WriteHeaderOnly(65519, 65535, true); }, LR_LOADFROMFILE,
      "is too large: its header claims 65519 x 65535 pixels"},
-    {"NotAmongTheResources", [] { testing_pictures::WriteBmp("picture.bmp", PixelGrid(2, 2)); },
-     LR_CREATEDIBSECTION, "is not among the program's resources"},
+    {"NotAmongTheResources", [] { testing_pictures::WriteBmp("picture.bmp", PixelGrid(2, 2)); }, LR_CREATEDIBSECTION,
+     "is not among the program's resources"},
 };
 
 class UnloadableBitmaps : public ::testing::TestWithParam<Unloadable> {

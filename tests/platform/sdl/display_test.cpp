@@ -217,7 +217,8 @@ TEST_P(Copies_, CopyMovesExactColoursOrRefusesARectangleOutside) {
   IDirectDrawSurface* destination = Offscreen(6, 5);
   std::vector<std::tuple<int, int, COLORREF>> pattern;
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 5; ++x) pattern.emplace_back(x, y, RGB(static_cast<std::uint8_t>(x * 50 + 1), 128, static_cast<std::uint8_t>(y)));
+    for (int x = 0; x < 5; ++x)
+      pattern.emplace_back(x, y, RGB(static_cast<std::uint8_t>(x * 50 + 1), 128, static_cast<std::uint8_t>(y)));
   Paint(source, pattern);
   std::vector<std::tuple<int, int, COLORREF>> ground;
   for (int y = 0; y < 5; ++y)
@@ -402,7 +403,8 @@ TEST_F(SdlDisplay, FlipNeverWaitsAndIsStillDrawingUntilTheNextRefresh) {
   ASSERT_EQ(MakePrimary(&primary), DD_OK);
   SDL_DisplayMode mode;
   SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdlWindow), &mode);
-  const std::uint64_t refresh = 1000000000ull / static_cast<std::uint64_t>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+  const std::uint64_t refresh =
+      1000000000ull / static_cast<std::uint64_t>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
   ReplaceRefreshClock(FakeClock);
 
   DDSCAPS caps;

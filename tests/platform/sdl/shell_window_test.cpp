@@ -74,8 +74,8 @@ TEST_F(ShellOnSdl, TheCursorMessageHidesThePointerWithoutTheDefaultHandling) {
   ASSERT_EQ(SetUpApplication(GetModuleHandleA(nullptr), SW_SHOWDEFAULT), 1);
   SDL_ShowCursor(SDL_ENABLE);
   // The default handling would show the class's arrow again.
-  EXPECT_EQ(MainWindowProc(TheJournalDisplay.window, WM_SETCURSOR,
-                           reinterpret_cast<WPARAM>(TheJournalDisplay.window), HTCLIENT),
+  EXPECT_EQ(MainWindowProc(TheJournalDisplay.window, WM_SETCURSOR, reinterpret_cast<WPARAM>(TheJournalDisplay.window),
+                           HTCLIENT),
             1);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 }

@@ -52,8 +52,8 @@ class WindowStandIn : public ::testing::Test {
   }
 
   static HWND MakeWindow() {
-    return CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
   }
 
   // The messages that waiting SDL events turn into.
@@ -85,8 +85,7 @@ TEST_F(WindowStandIn, TheWindowIsHiddenUntilShownAndShowingActivatesTheProgram) 
   EXPECT_EQ(received[1].wParam, 1u);
   EXPECT_EQ(UpdateWindow(window), 1);
   EXPECT_EQ(ReceivedMessages().back(), WM_PAINT);
-  EXPECT_EQ(CreateWindowExA(0, "No such class", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                            nullptr, nullptr),
+  EXPECT_EQ(CreateWindowExA(0, "No such class", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr),
             nullptr);
 }
 
