@@ -11,6 +11,7 @@
 #include "game/palette.h"
 #include "platform/canvas.h"
 #include "platform/direct_draw.h"
+#include "platform/error_line.h"
 
 using namespace platform;
 
@@ -126,7 +127,7 @@ int SetUpDisplay(HWND window) {
   if (splash != nullptr) {
     SplashSurface = splash;
   } else {
-    std::fprintf(stderr, "glimworm: %s was not loaded: it %s\n", SplashPictureName, problem.c_str());
+    WriteErrorLine("%s was not loaded: it %s", SplashPictureName, problem.c_str());
   }
   if (SplashSurface != nullptr) SetSourceColorKey(SplashSurface, Black);
 

@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "platform/error_line.h"
 #include "platform/sdl/window_object.h"
 
 namespace platform {
@@ -7,7 +6,7 @@ namespace platform {
 bool EnsureSdlVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "glimworm: SDL video could not start: %s\n", SDL_GetError());
+    WriteErrorLine("SDL video could not start: %s", SDL_GetError());
     return false;
   }
   return true;

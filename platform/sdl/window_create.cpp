@@ -1,9 +1,9 @@
 // The game's window: made, shown and ended here. SDL gives it one SDL window;
 // the class it was made from gives it its procedure, icon and cursor.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
+#include "platform/error_line.h"
 #include "platform/sdl/window_class.h"
 #include "platform/sdl/window_object.h"
 
@@ -81,7 +81,7 @@ int GetSystemMetrics(int index) {
   if (!EnsureSdlVideo()) return 0;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-    std::fprintf(stderr, "glimworm: the desktop's size is unknown: %s\n", SDL_GetError());
+    WriteErrorLine("the desktop's size is unknown: %s", SDL_GetError());
     return 0;
   }
   return index == SM_CXSCREEN ? desktop.w : desktop.h;
@@ -102,7 +102,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
   if ((exStyle & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   SDL_Window* sdlWindow = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
   if (sdlWindow == nullptr) {
-    std::fprintf(stderr, "glimworm: the window could not be made: %s\n", SDL_GetError());
+    WriteErrorLine("the window could not be made: %s", SDL_GetError());
     return nullptr;
   }
   SetSdlIcon(sdlWindow, windowClass->icon);

@@ -3,8 +3,7 @@
 // standard error so that a run without a screen still explains itself.
 #include <SDL.h>
 
-#include <cstdio>
-
+#include "platform/error_line.h"
 #include "platform/sdl/window_object.h"
 
 namespace platform {
@@ -19,7 +18,7 @@ int ShowSdlMessageBox(HWND window, const char* text, const char* caption, UINT /
   // back while the player reads the message.
   if (parent != nullptr) SDL_SetWindowAlwaysOnTop(parent, SDL_FALSE);
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, parent) != 0) {
-    std::fprintf(stderr, "glimworm: the message box could not be shown: %s\n", SDL_GetError());
+    WriteErrorLine("the message box could not be shown: %s", SDL_GetError());
   }
   if (parent != nullptr) SDL_SetWindowAlwaysOnTop(parent, SDL_TRUE);
   return 1;  // IDOK: the box has one button only
@@ -30,8 +29,7 @@ int ShowSdlMessageBox(HWND window, const char* text, const char* caption, UINT /
 int MessageBoxA(HWND window, const char* text, const char* caption, UINT type) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
-  std::fprintf(stderr, "%s: %s\n", caption, text);
-  std::fflush(stderr);
+  WriteErrorLine("%s: %s", caption, text);
   if (replacementHandler != nullptr) return replacementHandler(window, text, caption, type);
   return ShowSdlMessageBox(window, text, caption, type);
 }

@@ -256,7 +256,11 @@ TEST_P(DisplaySetUpFailure, ShowsTheCodeReleasesEndsTheWindowAndDoesNothingMore)
   EXPECT_EQ(Messages[0].caption, "ERROR");
   EXPECT_EQ(Messages[0].type, MB_OK);
   EXPECT_EQ(Messages[0].owner, window);
-  EXPECT_NE(errors.find(expected), std::string::npos) << "the message also goes to standard error";
+  // Standard error has it too, as one line.
+  char line[80];
+  std::snprintf(line, sizeof line, "glimworm: ERROR: Woops Direct Draw Init Failed (%08x)\n",
+                static_cast<std::uint32_t>(step.code));
+  EXPECT_EQ(errors, line);
 
   std::vector<std::string> before = SetUpUpTo(step.lastCall);
   // The log names a made surface by its size, a failed one the same way.

@@ -262,11 +262,11 @@ TEST_F(Bitmaps, StretchCopiesPixelForPixelScalesAndClips) {
   DeleteDC(memory);
 }
 
-TEST(DebugOutput, GoesToStandardErrorAsItIs) {
+TEST(DebugOutput, GoesToStandardErrorAsALineOfTheGames) {
   testing::internal::CaptureStderr();
   OutputDebugStringA("createcompatible dc failed\n");
   OutputDebugStringA(nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "createcompatible dc failed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimworm: createcompatible dc failed\n");
 }
 
 }  // namespace
