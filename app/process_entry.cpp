@@ -1,5 +1,6 @@
 // The process's start. The five game objects have been built before this
-// runs; here the program's icon is put among its resources, and WinMain gets
+// runs; here the system's requests to end the program are taken as close
+// requests, the program's icon is put among its resources, and WinMain gets
 // the program's module, the command line past the program's name and the
 // show command the program was started with.
 #include "app/application.h"
@@ -17,6 +18,7 @@ void PlaceProgramResources(HINSTANCE module) {
 }  // namespace
 
 int main() {
+  ListenForEndRequests();
   HINSTANCE module = GetModuleHandleA(nullptr);
   PlaceProgramResources(module);
   STARTUPINFOA startup;

@@ -10,6 +10,7 @@ namespace platform {
 
 inline constexpr std::uint32_t VK_BACK = 0x08;  // Backspace
 inline constexpr std::uint32_t VK_TAB = 0x09;
+inline constexpr std::uint32_t VK_CLEAR = 0x0C;    // the keypad's 5 with NumLock off
 inline constexpr std::uint32_t VK_RETURN = 0x0D;   // Enter, on the main keys and on the keypad
 inline constexpr std::uint32_t VK_SHIFT = 0x10;    // either Shift
 inline constexpr std::uint32_t VK_CONTROL = 0x11;  // either Ctrl

@@ -1,12 +1,86 @@
+// SDL's video, started once for the display and the window. Only a driver
+// that shows a picture will do, unless SDL_VIDEODRIVER (or a hint of the same
+// name) chooses one: SDL would otherwise fall back to one that draws
+// offscreen, and the game would run where nobody sees it.
+#include <cstdlib>
+#include <string>
+
 #include "platform/error_line.h"
 #include "platform/sdl/window_object.h"
 
 namespace platform {
 
+namespace {
+
+// SDL's drivers that show no picture.
+constexpr const char* UnseenDrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool Unseen(const char* driver) {
+  for (const char* unseen : UnseenDrivers) {
+    if (SDL_strcasecmp(driver, unseen) == 0) return true;
+  }
+  return false;
+}
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The drivers to try, in SDL's order. Wayland's is tried only where a
+// compositor is named: without one its library only writes a complaint of
+// its own on standard error.
+std::string DriversThatShowAPicture() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || Unseen(driver)) continue;
+    if (SDL_strcasecmp(driver, "wayland") == 0 && !IsSet("WAYLAND_DISPLAY") && !IsSet("WAYLAND_SOCKET")) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
+// Why no driver could show the game, in the player's words.
+std::string WhereNoDisplayIs() {
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return "DISPLAY is not set";
+  std::string where;
+  if (IsSet("DISPLAY")) where = std::string("no X server answers at DISPLAY ") + std::getenv("DISPLAY");
+  if (IsSet("WAYLAND_DISPLAY")) {
+    if (!where.empty()) where += ", ";
+    where += std::string("no Wayland compositor answers at WAYLAND_DISPLAY ") + std::getenv("WAYLAND_DISPLAY");
+  }
+  return where;
+}
+
+}  // namespace
+
 bool EnsureSdlVideo() {
+  // A failure is told once and final: the window and the display both ask.
+  static bool failed = false;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (failed) return false;
+  // The program's end requests are its own (window_end_requests.cpp).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool driverChosen = chosen != nullptr && *chosen != '\0';
+  if (!driverChosen) {
+    const std::string drivers = DriversThatShowAPicture();
+    if (drivers.empty()) {
+      failed = true;
+      WriteErrorLine("no display to show the game on (SDL has no driver that shows a picture)");
+      return false;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    WriteErrorLine("SDL video could not start: %s", SDL_GetError());
+    failed = true;
+    if (driverChosen) {
+      WriteErrorLine("SDL video could not start: %s", SDL_GetError());
+    } else {
+      WriteErrorLine("no display to show the game on (%s)", WhereNoDisplayIs().c_str());
+    }
     return false;
   }
   return true;

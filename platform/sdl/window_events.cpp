@@ -1,7 +1,8 @@
 // SDL's events as the window's messages: key-down reports with virtual-key
 // codes (each auto-repeat a new report), activation when the program gains
 // or loses the focus, a close request on the window manager's close, and a
-// cursor message whenever the pointer moves over the window.
+// cursor message whenever the pointer moves over the window (one waits at
+// most: newer motion merges into it).
 #include "platform/sdl/window_object.h"
 #include "platform/virtual_keys.h"
 
@@ -43,7 +44,7 @@ void QueueCursorMessage(Uint32 sdlWindowId) {
   HWND window = WindowForSdlId(sdlWindowId);
   if (window == nullptr) return;
   const LPARAM where = static_cast<LPARAM>(HTCLIENT | (std::uintptr_t{WM_MOUSEMOVE} << 16));
-  QueueMessage(MakeMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), where));
+  QueuePointerMove(MakeMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), where));
 }
 
 void QueueCloseRequest(HWND window) {
@@ -106,6 +107,7 @@ void QueueMessagesForEvent(const SDL_Event& event) {
 }
 
 void QueueSdlEvents() {
+  QueueEndRequests();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) QueueMessagesForEvent(event);

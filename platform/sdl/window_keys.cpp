@@ -109,6 +109,22 @@ constexpr KeyName KeysByPlace[] = {
     {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
 };
 
+// The keypad's keys with NumLock off: its digits are the arrows and the
+// keys above them, as the keycaps show.
+constexpr KeyName KeypadWithoutNumLock[] = {
+    {SDL_SCANCODE_KP_0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_END},         {SDL_SCANCODE_KP_2, VK_DOWN},
+    {SDL_SCANCODE_KP_3, VK_NEXT},   {SDL_SCANCODE_KP_4, VK_LEFT},        {SDL_SCANCODE_KP_5, VK_CLEAR},
+    {SDL_SCANCODE_KP_6, VK_RIGHT},  {SDL_SCANCODE_KP_7, VK_HOME},        {SDL_SCANCODE_KP_8, VK_UP},
+    {SDL_SCANCODE_KP_9, VK_PRIOR},  {SDL_SCANCODE_KP_PERIOD, VK_DELETE},
+};
+
+UINT KeypadKeyWithoutNumLock(SDL_Scancode scancode) {
+  for (const KeyName& key : KeypadWithoutNumLock) {
+    if (key.scancode == scancode) return key.virtualKey;
+  }
+  return 0;
+}
+
 // The same table, indexed by scan code, made once.
 const std::array<UINT, SDL_NUM_SCANCODES>& VirtualKeysByScancode() {
   static const std::array<UINT, SDL_NUM_SCANCODES> table = [] {
@@ -135,6 +151,9 @@ UINT VirtualKeyFor(const SDL_Keysym& key) {
   // it: P pauses wherever P lies.
   if (key.sym >= SDLK_a && key.sym <= SDLK_z) return VirtualKeyForLetter('A') + static_cast<UINT>(key.sym - SDLK_a);
   if (key.scancode < 0 || key.scancode >= SDL_NUM_SCANCODES) return 0;
+  if ((key.mod & KMOD_NUM) == 0) {
+    if (UINT code = KeypadKeyWithoutNumLock(key.scancode); code != 0) return code;
+  }
   if (UINT code = VirtualKeysByScancode()[key.scancode]; code != 0) return code;
   return LetterByPlace(key.scancode);
 }

@@ -1,6 +1,9 @@
 // The message queue of the program's one thread. It holds the messages posted
 // to it and the ones that SDL's events turn into (window_events.cpp), in the
-// order they came; looking into it first brings SDL's waiting events in.
+// order they came; looking into it first brings SDL's waiting events in. As
+// on the original platform, a moving pointer never fills it: at most one
+// pointer move waits, and newer motion merges into it, while every key report
+// keeps its own place.
 #include <deque>
 
 #include "platform/clock.h"
@@ -11,10 +14,29 @@ namespace platform {
 
 namespace {
 
-std::deque<MSG>& Queue() {
-  static std::deque<MSG> queue;
+struct Waiting {
+  MSG message;
+  bool pointerMove = false;
+};
+
+std::deque<Waiting>& Queue() {
+  static std::deque<Waiting> queue;
   return queue;
 }
+
+// Whether a pointer move is among the waiting messages.
+bool pointerMoveWaits = false;
+
+MSG TakeFirst() {
+  const Waiting first = Queue().front();
+  Queue().pop_front();
+  if (first.pointerMove) pointerMoveWaits = false;
+  return first.message;
+}
+
+// How long a wait for an event may last before the end requests are looked
+// at again: a signal does not wake SDL.
+constexpr Sint32 EndRequestLookMilliseconds = 100;
 
 }  // namespace
 
@@ -35,13 +57,26 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return made;
 }
 
-void QueueMessage(const MSG& message) { Queue().push_back(message); }
+void QueueMessage(const MSG& message) { Queue().push_back({message, false}); }
+
+void QueuePointerMove(const MSG& message) {
+  if (pointerMoveWaits) {
+    for (auto waiting = Queue().rbegin(); waiting != Queue().rend(); ++waiting) {
+      if (!waiting->pointerMove) continue;
+      // The waiting move keeps its place and becomes the newer one.
+      waiting->message = message;
+      return;
+    }
+  }
+  Queue().push_back({message, true});
+  pointerMoveWaits = true;
+}
 
 BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, UINT removal) {
   QueueSdlEvents();
   if (Queue().empty()) return 0;
-  if (message != nullptr) *message = Queue().front();
-  if ((removal & PM_REMOVE) != 0) Queue().pop_front();
+  if (message != nullptr) *message = Queue().front().message;
+  if ((removal & PM_REMOVE) != 0) TakeFirst();
   return 1;
 }
 
@@ -52,16 +87,15 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
   while (Queue().empty()) {
     // Nothing waits: sleep in SDL until an event comes. Without a display no
     // event can come, and waiting would never end.
-    SDL_Event event;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_WaitEvent(&event) == 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
       QueueMessage(MakeMessage(nullptr, WM_QUIT, 0, 0));
       break;
     }
-    QueueMessagesForEvent(event);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, EndRequestLookMilliseconds) != 0) QueueMessagesForEvent(event);
     QueueSdlEvents();
   }
-  MSG taken = Queue().front();
-  Queue().pop_front();
+  const MSG taken = TakeFirst();
   if (message != nullptr) *message = taken;
   return taken.message == WM_QUIT ? 0 : 1;
 }

@@ -43,15 +43,29 @@ HWND WindowForSdlId(Uint32 sdlWindowId);
 void SetProgramActive(bool active, bool sendNow);
 
 // The virtual-key code of a key, 0 for a key the platform does not name.
-// Letters follow the keyboard layout; every other key its place.
+// Letters follow the keyboard layout; every other key its place, and the
+// keypad's digits NumLock's state.
 UINT VirtualKeyFor(const SDL_Keysym& key);
 
 // The character that a key types with the given Shift and Caps Lock state,
 // 0 for a key that types none.
 char CharacterForKey(UINT virtualKey, bool shift, bool capsLock);
 
-// Moves every waiting SDL event into the message queue as a window message.
+// Moves every waiting SDL event into the message queue as a window message,
+// after the close requests that the system's end requests make.
 void QueueSdlEvents();
+
+// Queues WM_CLOSE for every window if the end of the program was asked for
+// since the last look; a request that comes before any window waits for one.
+void QueueEndRequests();
+
+// Whether the end of the program has been asked for, ever: a message box is
+// then no longer shown, and one that is up has been closed.
+bool EndIsRequested();
+
+// The message box's start and end: an end request in between closes it.
+void MessageBoxOpens();
+void MessageBoxCloses();
 
 // Turns one SDL event into the messages it means and queues them.
 void QueueMessagesForEvent(const SDL_Event& event);
@@ -61,5 +75,9 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Queues a message as it arrived, at the end of the queue.
 void QueueMessage(const MSG& message);
+
+// Queues the cursor message of a pointer move, or merges it into the pointer
+// move that already waits, which keeps its place and becomes the newer one.
+void QueuePointerMove(const MSG& message);
 
 }  // namespace platform

@@ -2,11 +2,16 @@
 // showing and end, the message queue and the default handling, SDL's events
 // as messages, and the message box.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/error_line.h"
 #include "platform/sdl/window_object.h"
+#include "platform/virtual_keys.h"
 
 using namespace platform;
 
@@ -183,14 +188,37 @@ TEST_F(WindowStandIn, KeysBecomeReportsWithTheirVirtualKeyCodes) {
       {SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, 0x70},
       {SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, 0x7B},
       {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, 0x20},
+      // The keypad with NumLock off: its arrows are the arrows, and the keys
+      // around them what their keycaps show.
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NONE, VK_LEFT},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, VK_UP},
+      {SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NONE, VK_RIGHT},
+      {SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_LSHIFT, VK_DOWN},
+      {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, VK_HOME},
+      {SDL_SCANCODE_KP_9, SDLK_KP_9, KMOD_NONE, VK_PRIOR},
+      {SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NONE, VK_END},
+      {SDL_SCANCODE_KP_3, SDLK_KP_3, KMOD_NONE, VK_NEXT},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NONE, VK_INSERT},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, VK_DELETE},
+      {SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NONE, VK_CLEAR},
+      // With NumLock on they stay digits; the keys that NumLock does not
+      // touch are the same either way.
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, VK_NUMPAD4},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, VK_NUMPAD8},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, VK_NUMPAD0},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, VK_DECIMAL},
+      {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NONE, VK_ADD},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, VK_RETURN},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NUM, VK_LEFT},
   };
   for (const Case& c : cases) {
     SDL_Event event = KeyEvent(SDL_KEYDOWN, c.scancode, c.sym, c.modifiers, false, id);
     QueueMessagesForEvent(event);
     const std::vector<MSG> messages = Taken();
-    ASSERT_EQ(messages.size(), 1u) << SDL_GetScancodeName(c.scancode);
-    EXPECT_EQ(messages[0].message, WM_KEYDOWN) << SDL_GetScancodeName(c.scancode);
-    EXPECT_EQ(messages[0].wParam, c.virtualKey) << SDL_GetScancodeName(c.scancode);
+    const std::string key = std::string(SDL_GetScancodeName(c.scancode)) + ((c.modifiers & KMOD_NUM) ? " NumLock" : "");
+    ASSERT_EQ(messages.size(), 1u) << key;
+    EXPECT_EQ(messages[0].message, WM_KEYDOWN) << key;
+    EXPECT_EQ(messages[0].wParam, c.virtualKey) << key;
     EXPECT_EQ(messages[0].hwnd, window);
   }
 }
@@ -300,11 +328,111 @@ TEST_F(WindowStandIn, TheMessageBoxAlsoWritesItsTextToStandardError) {
     return 1;
   });
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(MessageBoxA(nullptr, "title.bmp was not found", "ERROR", MB_OK), 1);
+  EXPECT_EQ(MessageBoxA(nullptr, "Woops\ntitle.bmp was not found\n", "ERROR", MB_OK), 1);
   const std::string written = ::testing::internal::GetCapturedStderr();
   ReplaceMessageBox(nullptr);
-  EXPECT_NE(written.find("title.bmp was not found"), std::string::npos);
-  EXPECT_EQ(shownBoxes, std::vector<std::string>{"ERROR|title.bmp was not found"});
+  // The box shows its text as it is; standard error has it as one line.
+  EXPECT_EQ(shownBoxes, std::vector<std::string>{"ERROR|Woops\ntitle.bmp was not found\n"});
+  EXPECT_EQ(written, "glimworm: ERROR: Woops title.bmp was not found\n");
+}
+
+std::uint32_t clockNow = 0;
+std::uint32_t TickingClock() { return ++clockNow; }
+
+SDL_Event Motion(Uint32 windowId) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = windowId;
+  return event;
+}
+
+TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
+  HWND window = MakeWindow();
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  ReplaceMillisecondClock(TickingClock);
+  // A flood of motion with keys among it: one pointer move, at the place of
+  // the first, carrying the time of the last; every key report in its order.
+  const UINT keys[] = {VK_LEFT, VK_UP, VK_UP};
+  const SDL_Scancode scancodes[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_UP};
+  for (int i = 0; i < 300; ++i) {
+    QueueMessagesForEvent(Motion(id));
+    if (i % 100 == 50) {
+      const int k = i / 100;
+      QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, scancodes[k], SDLK_UNKNOWN, KMOD_NONE, k == 2, id));
+    }
+  }
+  const DWORD lastMotion = clockNow;
+  MSG peeked;
+  ASSERT_NE(PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE), 0);
+  // Looked at but not taken, it still waits, and takes in newer motion.
+  QueueMessagesForEvent(Motion(id));
+  std::vector<MSG> messages = Taken();
+  ReplaceMillisecondClock(nullptr);
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0].message, WM_SETCURSOR);
+  EXPECT_EQ(messages[0].time, lastMotion + 1);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(messages[k + 1].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[k + 1].wParam, keys[k]);
+  }
+
+  // Once taken, the next motion is a new pointer move, and so is the
+  // pointer's entering the window.
+  QueueMessagesForEvent(Motion(id));
+  SDL_Event enter{};
+  enter.type = SDL_WINDOWEVENT;
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  enter.window.windowID = id;
+  QueueMessagesForEvent(enter);
+  messages = Taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_SETCURSOR);
+}
+
+TEST_F(WindowStandIn, TheSystemsEndRequestsBecomeACloseRequestForTheWindow) {
+  ListenForEndRequests();
+  for (int signal : {SIGTERM, SIGINT}) {
+    HWND window = MakeWindow();
+    Drain();
+    std::raise(signal);
+    const std::vector<MSG> messages = Taken();
+    ASSERT_EQ(messages.size(), 1u) << "signal " << signal;
+    EXPECT_EQ(messages[0].message, WM_CLOSE);
+    EXPECT_EQ(messages[0].hwnd, window);
+    DestroyWindow(window);
+    Drain();
+  }
+  // A request before there is a window waits for the window.
+  std::raise(SIGTERM);
+  EXPECT_TRUE(Taken().empty());
+  HWND window = MakeWindow();
+  const std::vector<MSG> messages = Taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_CLOSE);
+  EXPECT_EQ(messages[0].hwnd, window);
+  EXPECT_TRUE(EndIsRequested());
+}
+
+// Standard error as a pipe: one whose reader has gone, then one that is read.
+TEST(EndRequests, AFailedLineOnStandardErrorCostsOnlyThatLine) {
+  ListenForEndRequests();
+  const int savedError = dup(STDERR_FILENO);
+  int gone[2];
+  int read[2];
+  ASSERT_EQ(pipe(gone), 0);
+  ASSERT_EQ(pipe(read), 0);
+  close(gone[0]);
+  dup2(gone[1], STDERR_FILENO);
+  WriteErrorLine("lost");  // would end the program with SIGPIPE
+  dup2(read[1], STDERR_FILENO);
+  WriteErrorLine("kept");
+  dup2(savedError, STDERR_FILENO);
+  for (int fd : {savedError, gone[1], read[1]}) close(fd);
+  char written[64] = {};
+  const ssize_t length = ::read(read[0], written, sizeof written - 1);
+  close(read[0]);
+  EXPECT_EQ(std::string(written, length > 0 ? static_cast<std::size_t>(length) : 0), "glimworm: kept\n");
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The system's requests to end the program, SIGTERM and SIGINT, arrive as a
+// close request for the window, as the session's end does on the original
+// platform: the orderly end runs (WM_CLOSE, WM_DESTROY, the display's
+// release, exit code 0), in every state. While the message box is up, the
+// request closes the box, and the display set-up's failure path then ends the
+// program as after OK. A write to a pipe that nobody reads fails that write
+// instead of ending the program.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <new>
+
+#include "platform/sdl/window_object.h"
+
+namespace platform {
+
+namespace {
+
+// SDL shows its message box from a process of its own, forked for the box.
+// What the game and that process both see lives in memory that a fork
+// shares: the box process's id, and whether an end was asked for.
+struct SharedWithTheBox {
+  std::atomic<pid_t> boxProcess{0};
+  std::atomic<int> endRequested{0};
+};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler may only touch lock-free values");
+
+SharedWithTheBox unsharedFallback;
+SharedWithTheBox* shared = &unsharedFallback;
+
+// A close request that no window has been asked yet.
+volatile sig_atomic_t closePending = 0;
+// Between the message box's start and its end, in the game's process.
+bool boxShowing = false;
+
+void EndRequested(int /*signal*/) {
+  closePending = 1;
+  shared->endRequested.store(1);
+  const pid_t box = shared->boxProcess.load();
+  if (box > 0) kill(box, SIGTERM);
+}
+
+// In a process that SDL forks: the signals end it the default way. The box's
+// own process makes itself known, and ends at once if the end was asked for
+// before the game could see it.
+void InForkedProcess() {
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigaction(SIGTERM, &plain, nullptr);
+  sigaction(SIGINT, &plain, nullptr);
+  if (!boxShowing) return;
+  shared->boxProcess.store(getpid());
+  if (shared->endRequested.load() != 0) _exit(0);
+}
+
+void PlaceSharedMemory() {
+  void* memory = mmap(nullptr, sizeof(SharedWithTheBox), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  // Without it the box's process stays unknown, and the box waits for OK.
+  if (memory != MAP_FAILED) shared = new (memory) SharedWithTheBox;
+}
+
+}  // namespace
+
+void ListenForEndRequests() {
+  static bool listening = false;
+  if (listening) return;
+  listening = true;
+  PlaceSharedMemory();
+  pthread_atfork(nullptr, nullptr, InForkedProcess);
+
+  struct sigaction request {};
+  request.sa_handler = EndRequested;
+  sigemptyset(&request.sa_mask);
+  // A system call that the signal interrupts goes on where it was.
+  request.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &request, nullptr);
+  sigaction(SIGINT, &request, nullptr);
+
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignored, nullptr);
+}
+
+bool EndIsRequested() { return shared->endRequested.load() != 0; }
+
+void QueueEndRequests() {
+  if (closePending == 0) return;
+  const std::vector<HWND> windows = LiveWindows();
+  // A request that comes before the window is kept for it.
+  if (windows.empty()) return;
+  closePending = 0;
+  for (HWND window : windows) QueueMessage(MakeMessage(window, WM_CLOSE, 0, 0));
+}
+
+void MessageBoxOpens() { boxShowing = true; }
+
+void MessageBoxCloses() {
+  boxShowing = false;
+  shared->boxProcess.store(0);
+}
+
+}  // namespace platform
