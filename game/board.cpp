@@ -132,15 +132,8 @@ void Board::DrawWebAddress(platform::HDC status) {
 }
 
 void Board::LoadLevel(platform::HDC field) {
-  // The whole file in one read; a missing file stays missing ("rb" never
-  // creates one) and a short one draws only the entries it holds.
-  std::vector<unsigned char> bytes(LevelFileBytes);
-  std::size_t byteCount = 0;
-  if (std::FILE* file = std::fopen(LevelFileName, "rb")) {
-    byteCount = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
-  DrawLevel(field, bytes.data(), byteCount);
+  const std::vector<unsigned char> bytes = ReadLevelFile();
+  DrawLevel(field, bytes.data(), bytes.size());
 }
 
 void Board::DrawLevel(platform::HDC canvas, const unsigned char* bytes, std::size_t byteCount) {

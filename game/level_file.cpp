@@ -1,6 +1,9 @@
 // The level file's layout: reading and writing its entries.
 #include "game/level_file.h"
 
+#include "platform/data_file.h"
+#include "platform/error_line.h"
+
 namespace {
 
 std::int32_t ReadLittleEndian(const unsigned char* bytes) {
@@ -31,4 +34,16 @@ void StoreLevelEntry(unsigned char* bytes, int index, LevelCell cell) {
   const std::size_t offset = 4 * static_cast<std::size_t>(index);
   WriteLittleEndian(bytes + offset, cell.cx);
   WriteLittleEndian(bytes + LevelPlaneBytes + offset, cell.cy);
+}
+
+std::vector<unsigned char> ReadLevelFile() {
+  // At most the level's size, opened so that no file can hold the game up;
+  // a missing file stays missing (it is never created). One that is there
+  // but cannot be read is played without walls, as a missing one is, but
+  // not in silence.
+  platform::DataFileContents contents = platform::ReadDataFile(LevelFileName, LevelFileBytes);
+  if (!contents.read && !contents.missing) {
+    platform::WriteErrorLine("%s %s; the level is played without walls", LevelFileName, contents.problem.c_str());
+  }
+  return std::move(contents.bytes);
 }

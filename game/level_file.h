@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game/field.h"
 
@@ -22,6 +23,12 @@ struct LevelCell {
   std::int32_t cx;
   std::int32_t cy;
 };
+
+// The first LevelFileBytes bytes of the level file in the working
+// directory, or as many as it has; none when there is no such file, or when
+// it cannot be read (a directory, a named pipe, a device, no permission),
+// which standard error then tells. The board's level load reads it.
+std::vector<unsigned char> ReadLevelFile();
 
 // The entries that the first `byteCount` bytes of a level file supply in
 // full: an entry needs its row, which comes in the second plane, so a file

@@ -288,7 +288,7 @@ const BadTitle BadTitles[] = {
        std::filesystem::remove("title.bmp");
        std::filesystem::create_directory("title.bmp");
      },
-     "could not be read: Is a directory\n"},
+     "is a directory, not a regular file\n"},
     {"NotABitmap", [] { WriteText("title.bmp", "GIF89a, not a bitmap at all"); }, "is not a bitmap: "},
     {"Truncated", [] { std::filesystem::resize_file("title.bmp", 100); }, "is not a bitmap: "},
     {"TooNarrow", [] { WriteBmp("title.bmp", Pattern(639, 39)); },

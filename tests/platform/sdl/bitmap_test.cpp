@@ -153,18 +153,18 @@ struct Unloadable {
 const Unloadable Unloadables[] = {
     {"Missing", [] {}, LR_LOADFROMFILE, "was not found"},
     {"Directory", [] { std::filesystem::create_directory("picture.bmp"); }, LR_LOADFROMFILE,
-     "could not be read: Is a directory"},
+     "is a directory, not a regular file"},
     {"Empty", [] { testing_pictures::WriteText("picture.bmp", ""); }, LR_LOADFROMFILE, "is not a bitmap: "},
     {"Text", [] { testing_pictures::WriteText("picture.bmp", "BM this is no bitmap"); }, LR_LOADFROMFILE,
      "is not a bitmap: "},
-    // Headers that claim more pixels than any screen holds: refused before
+    // Headers that claim more pixels than their files hold: refused before
     // the reader goes looking for the memory.
     {"ClaimsAHugeHeight", [] { WriteHeaderOnly(16, 0x08000000); }, LR_LOADFROMFILE,
-     "is too large: its header claims 16 x 134217728 pixels"},
+     "is not a bitmap: its header claims 16 x 134217728 pixels, more than its 62 bytes hold"},
     {"ClaimsTooManyPixels", [] { WriteHeaderOnly(3000, -3000); }, LR_LOADFROMFILE,
-     "is too large: its header claims 3000 x 3000 pixels"},
+     "is not a bitmap: its header claims 3000 x 3000 pixels, more than its 62 bytes hold"},
     {"OldHeaderClaimsTooManyPixels", [] { WriteHeaderOnly(65519, 65535, true); }, LR_LOADFROMFILE,
-     "is too large: its header claims 65519 x 65535 pixels"},
+     "is not a bitmap: its header claims 65519 x 65535 pixels, more than its 62 bytes hold"},
     {"NotAmongTheResources", [] { testing_pictures::WriteBmp("picture.bmp", PixelGrid(2, 2)); }, LR_CREATEDIBSECTION,
      "is not among the program's resources"},
 };
@@ -209,7 +209,7 @@ TEST_F(Bitmaps, SizeAskedForScalesThePictureWhileLoading) {
 }
 
 TEST_F(Bitmaps, SizeAskedForBeyondWhatCanBeHeldIsRefused) {
-  EXPECT_EQ(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 100000, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, "picture.bmp", IMAGE_BITMAP, 5000, 5000, LR_LOADFROMFILE), nullptr);
   EXPECT_STREQ(LastImageLoadProblem(), "was asked for at a size too large to hold");
 }
 

@@ -1,0 +1,33 @@
+// BMP files, read by the game's own decoder into exact colours: 1, 4 and 8
+// bits with a palette, plain or run-length encoded; 16 and 32 bits, plain or
+// with bit fields of any masks; 24 bits; bottom-up and top-down; the
+// 12-byte header and the 40, 52, 56, 108 and 124-byte ones. No file can
+// make it look for more memory than its bytes can fill, nor read more of a
+// file than the picture needs. Pure C++, for every back end and the tools.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+// The most pixels one picture may have: 16,777,216 (4096 x 4096, or any
+// other shape), 64 MB of exact colours. While a picture loads it is held
+// three times over (the file's bytes, the bitmap, the surface it is copied
+// to), and the game with its largest picture stays within 300 MB of memory.
+inline constexpr std::int64_t LargestPicturePixels = std::int64_t{1} << 24;
+
+// Decodes a whole BMP file held in memory. False, with the problem in words
+// that follow the picture's name ("is not a bitmap: ...", "is too large:
+// ..."), when the bytes are not a picture that can be loaded.
+bool DecodeBmp(const unsigned char* bytes, std::size_t size, PixelGrid& picture, std::string& problem);
+
+// Reads the BMP file `name` as a data file (platform/data_file.h): only a
+// regular file, and of it only the header and the bytes that its pixels
+// take, once the header's claim has been checked against the file's size.
+bool ReadBmpFile(const char* name, PixelGrid& picture, std::string& problem);
+
+}  // namespace platform
