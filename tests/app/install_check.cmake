@@ -1,6 +1,7 @@
-# Installs the build into a fresh prefix and checks what a desktop needs: the
-# game and its data in their places, and a desktop entry that starts the
-# installed game in its data directory, where it reads its files.
+# Installs the build into a fresh prefix, as a player's ~/.local install is
+# made, and checks what a desktop needs: the launcher, the game and its data in
+# their places, and a desktop entry that starts the installed launcher in the
+# game's data directory, where it reads its files.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -9,7 +10,8 @@ if(failed)
 endif()
 
 set(entry "${PREFIX}/share/applications/${APP_ID}.desktop")
-foreach(file bin/glimworm share/glimworm/level01.lvl share/glimworm/title.bmp share/glimworm/splath.bmp
+foreach(file games/glimworm lib/games/glimworm/glimworm share/games/glimworm/level01.lvl
+             share/games/glimworm/title.bmp share/games/glimworm/splath.bmp
              share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
              share/icons/hicolor/32x32/apps/${APP_ID}.png)
   if(NOT EXISTS "${PREFIX}/${file}")
@@ -23,10 +25,10 @@ foreach(line ${lines})
     set(key_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
   endif()
 endforeach()
-if(NOT key_Exec STREQUAL "${PREFIX}/bin/glimworm")
+if(NOT key_Exec STREQUAL "${PREFIX}/games/glimworm")
   message(FATAL_ERROR "the desktop entry starts \"${key_Exec}\"")
 endif()
-if(NOT key_Path STREQUAL "${PREFIX}/share/glimworm")
+if(NOT key_Path STREQUAL "${PREFIX}/share/games/glimworm")
   message(FATAL_ERROR "the desktop entry starts the game in \"${key_Path}\"")
 endif()
 if(NOT key_Icon STREQUAL "${APP_ID}")
