@@ -205,14 +205,14 @@ class Run:
         with open(self.stderr_path) as f:
             return f.read()
 
-    def wait_for_walls(self, seconds=10):
-        """Waits until the level's walls are on the screen; the game is then
-        running."""
+    def wait_for_walls(self, seconds=10, area=(450, 50, 105, 5)):
+        """Waits until the level's walls are on the screen in that area (by
+        default where the test level has some); the game is then running."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.check_running()
             picture = self.shot("waiting-for-the-walls")
-            if picture.count((450, 50, 105, 5), WALL_FILL) > 0:
+            if picture.count(area, WALL_FILL) > 0:
                 return picture
             time.sleep(0.05)
         raise Failure("the level's walls never appeared")
