@@ -168,10 +168,12 @@ class Run:
 
     # The game ------------------------------------------------------------
 
-    def start_game(self, arguments=()):
+    def start_game(self, arguments=(), prefix=()):
+        """Starts the game; `prefix` is a command that runs it (one that
+        ends in exec, so that the process is the game's)."""
         self.stderr_file = open(self.stderr_path, "w")
-        self.game = subprocess.Popen([self.options.game] + list(arguments), cwd=self.directory, env=self.env,
-                                     stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+        self.game = subprocess.Popen(list(prefix) + [self.options.game] + list(arguments), cwd=self.directory,
+                                     env=self.env, stdout=subprocess.DEVNULL, stderr=self.stderr_file)
 
     def windows(self):
         """The top-level windows: id, name and geometry (x, y, width, height)."""
@@ -549,9 +551,11 @@ TESTS = {
 }
 
 
-def main():
+def main(tests=TESTS):
+    """Runs one test of `tests` (a table of names and test functions), named
+    on the command line."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=sorted(TESTS))
+    parser.add_argument("test", choices=sorted(tests))
     for option in ("game", "level-tool", "pictures-tool", "probe", "data", "level", "work",
                    "web-address-header", "import-tool", "convert-tool"):
         parser.add_argument("--" + option, required=True)
@@ -564,7 +568,7 @@ def main():
     options = parser.parse_args()
     run = Run(options.test, options)
     try:
-        TESTS[options.test](run)
+        tests[options.test](run)
     except Failure as failure:
         print("FAILED %s: %s (screenshots in %s)" % (options.test, failure, run.directory))
         return 1
