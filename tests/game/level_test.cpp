@@ -1,7 +1,6 @@
 // The walls: one block per level entry, clipped at the field's edges, and a
 // level file read as far as it goes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -123,30 +122,20 @@ TEST(LevelFile, ShortOrMissingFilesDrawOnlyTheEntriesTheySupply) {
   }
 }
 
+// Named pipes, devices and files without permission go the same road; the
+// data file's own tests and the end-to-end ones show each of them.
 TEST(LevelFile, OneThatIsThereButCannotBeReadIsPlayedWithoutWallsAndSaysSo) {
-  const struct {
-    const char* name;
-    void (*arrange)();
-    const char* told;  // on standard error, the whole of it
-  } files[] = {
-      {"a directory", [] { std::filesystem::create_directory("level01.lvl"); },
-       "glimworm: level01.lvl is a directory, not a regular file; the level is played without walls\n"},
-      // A named pipe with no writer: an ordinary open would wait forever.
-      {"a named pipe", [] { ASSERT_EQ(mkfifo("level01.lvl", 0644), 0); },
-       "glimworm: level01.lvl is a named pipe, not a regular file; the level is played without walls\n"},
-      {"a device", [] { std::filesystem::create_symlink("/dev/zero", "level01.lvl"); },
-       "glimworm: level01.lvl is a device, not a regular file; the level is played without walls\n"},
-      {"missing", [] {}, ""},
-  };
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.name);
-    FrameHarness frames;
-    frames.RemoveLevel();
-    f.arrange();  // in the frames' working directory
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadedField(frames), FirstEntriesDrawn(0));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), f.told);
-  }
+  FrameHarness frames;
+  frames.RemoveLevel();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadedField(frames), FirstEntriesDrawn(0));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a missing level is nothing to tell";
+
+  std::filesystem::create_directory(frames.workingDirectory() / LevelFileName);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadedField(frames), FirstEntriesDrawn(0));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "glimworm: level01.lvl is a directory, not a regular file; the level is played without walls\n");
 }
 
 TEST(LevelFile, OrderRepetitionAndTrailingBytesChangeNothing) {
