@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bare_sdl.h"
 #include "display/display_setup.h"
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
@@ -22,50 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-SDL_Window* FullScreenWindow() {
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  return SDL_CreateWindow("glimworm bench", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-// The baseline: what any SDL program pays to show a 16-bit picture.
-struct BareSdl {
-  BareSdl() {
-    window = FullScreenWindow();
-    renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    texture = renderer != nullptr
-                  ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 640, 480)
-                  : nullptr;
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<Uint16>(i * 2654435761u >> 16);
-  }
-  ~BareSdl() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (window != nullptr) SDL_DestroyWindow(window);
-  }
-  void Present() {
-    const SDL_Rect whole{0, 0, 640, 480};
-    SDL_UpdateTexture(texture, nullptr, picture.data(), 640 * 2);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &whole);
-    SDL_RenderPresent(renderer);
-  }
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<Uint16> picture = std::vector<Uint16>(640 * 480);
-};
-
 // The flip chain keeps the pace of the screen's refreshes; here every flip
 // finds the previous one on the screen already, so that only the work is
 // measured.
 std::uint64_t Now = 0;
 std::uint64_t EverySecondARefresh() { return Now += 1000000000ull; }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void FramePresentationAgainstBareSdl(benchmark::State& state) {
   BareSdl bare;

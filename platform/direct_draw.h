@@ -147,9 +147,11 @@ class IDirectDrawSurface {
   // this surface. A rectangle that does not lie inside its surface, at either
   // end, is refused with DDERR_INVALIDRECT and copies nothing.
   virtual HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags) = 0;
-  // Shows the back buffer: front and back trade pictures. Never waits: while
-  // the previous flip has not yet reached the screen it answers
-  // DDERR_WASSTILLDRAWING and changes nothing.
+  // Shows the back buffer: front and back trade pictures, and the picture
+  // goes on to the screen while the call returns. Never waits: until that
+  // picture has reached the screen, a flip answers DDERR_WASSTILLDRAWING and
+  // changes nothing, and so do a copy into either surface of the chain and a
+  // canvas or a lock on one.
   virtual HRESULT Flip(IDirectDrawSurface* target, DWORD flags) = 0;
   // Gives a lost surface its memory back; a surface that is not lost is left
   // as it is.
@@ -214,8 +216,9 @@ using RefreshClock = std::uint64_t (*)();
 void ReplaceRefreshClock(RefreshClock clock);
 
 // Where the real display puts the picture of the display mode on a screen of
-// the given size: scaled by the largest whole number that fits (at least 1),
-// centred, the rest black.
+// the given size: scaled by the largest whole number that fits, centred, the
+// rest black. A screen smaller than the picture shows it whole, scaled down
+// with its proportions kept.
 RECT PictureArea(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight);
 
 }  // namespace platform

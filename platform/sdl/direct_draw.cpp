@@ -4,18 +4,24 @@
 // colour drawn through a canvas reads back unchanged (the field is the game's
 // collision map) and copies between surfaces move exact colours. Locked
 // memory shows the surface as 16-bit RGB565, the display mode's format, and
-// the screen gets each shown picture as RGB565, scaled by the largest whole
-// number that fits and centred on black. Nothing is ever lost here.
+// the screen gets each shown picture as RGB565 from the presenter, on a
+// thread of its own (presenter.h). Nothing is ever lost here.
+//
+// The flip chain behaves as a real one: a flip hands the front's picture to
+// the presenter and returns at once, and until that picture has reached the
+// screen (the first refresh after the flip at the soonest) the two surfaces
+// of the chain answer "still drawing", so that the frame loop tries again.
 #include "platform/direct_draw.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "platform/error_line.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/window_object.h"
 
 namespace platform {
@@ -40,18 +46,6 @@ std::uint64_t RefreshNow() {
   const std::uint64_t ticks = SDL_GetPerformanceCounter();
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   return ticks / frequency * 1000000000ull + ticks % frequency * 1000000000ull / frequency;
-}
-
-// A row of exact colours as the screen takes them. In blocks of a fixed
-// length, which the compiler turns into vector instructions: the whole
-// picture goes through here in every frame.
-void ToRgb565(const COLORREF* in, std::uint16_t* out, int count) {
-  constexpr int Block = 16;
-  int i = 0;
-  for (; i + Block <= count; i += Block) {
-    for (int k = 0; k < Block; ++k) out[i + k] = Rgb565FromColor(in[i + k]);
-  }
-  for (; i < count; ++i) out[i] = Rgb565FromColor(in[i]);
 }
 
 bool ValidDescription(const DDSURFACEDESC* description) {
@@ -81,6 +75,7 @@ class SdlSurface final : public IDirectDrawSurface {
   ULONG Release() override;
 
   bool Busy() const { return dcOpen || locked; }
+  bool InFlipChain() const { return kind != SurfaceKind::Offscreen; }
   bool Contains(const RECT& r) const {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= grid.width &&
            r.bottom <= grid.height;
@@ -118,11 +113,16 @@ class SdlDirectDraw final : public IDirectDraw {
 
   // Ends one surface (a primary together with its back buffer).
   void EndSurface(SdlSurface* surface);
-  // A flip may go once the previous one has reached the screen, at the first
-  // refresh after it was made; refreshes follow one another on a fixed beat.
-  bool FlipMayGo();
-  // Puts the primary surface's picture on the screen.
-  void Present(const PixelGrid& picture);
+  // Whether the picture last shown has yet to reach the screen: the
+  // presenter still holds it, or the first refresh after its flip has not
+  // come yet. Refreshes follow one another on a fixed beat.
+  bool StillDrawing();
+  // Hands the front's new picture to the presenter; it reaches the screen
+  // at the first refresh after now at the soonest.
+  void Flipped(const PixelGrid& front);
+  // Drawing on the primary surface is drawing on the screen.
+  void Show(const PixelGrid& picture);
+  Presenter* ThePresenter() { return presenter.get(); }
 
  private:
   SdlSurface* Adopt(std::unique_ptr<SdlSurface> surface);
@@ -135,8 +135,8 @@ class SdlDirectDraw final : public IDirectDraw {
 
   SDL_Window* sdlWindow = nullptr;
   Uint32 windowFullscreenBefore = 0;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screenPicture = nullptr;
+  std::unique_ptr<Presenter> presenter;
+  bool screenPictureMade = false;
   int modeWidth = 0;
   int modeHeight = 0;
 
@@ -144,16 +144,15 @@ class SdlDirectDraw final : public IDirectDraw {
   bool flipped = false;
   std::uint64_t firstRefresh = 0;
   std::uint64_t nextRefresh = 0;
-  bool presentFailureTold = false;
 };
 
 // ---------------------------------------------------------------------------
 // The display object.
 
 SdlDirectDraw::~SdlDirectDraw() {
+  // The presenter shows what it holds and ends before the surfaces it reads.
+  presenter.reset();
   surfaces.clear();
-  if (screenPicture != nullptr) SDL_DestroyTexture(screenPicture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   // Leaving exclusive mode gives the screen back as it was.
   if (sdlWindow != nullptr) {
     SDL_SetWindowFullscreen(sdlWindow, windowFullscreenBefore);
@@ -163,22 +162,22 @@ SdlDirectDraw::~SdlDirectDraw() {
 HRESULT SdlDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
   if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)) return DDERR_INVALIDPARAMS;
   if (window == nullptr || window->sdlWindow == nullptr) return DDERR_INVALIDPARAMS;
-  if (renderer != nullptr) return window->sdlWindow == sdlWindow ? DD_OK : DDERR_INVALIDPARAMS;
+  if (presenter != nullptr) return window->sdlWindow == sdlWindow ? DD_OK : DDERR_INVALIDPARAMS;
 
   SDL_Window* target = window->sdlWindow;
   const Uint32 before = SDL_GetWindowFlags(target) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    std::fprintf(stderr, "glimworm: the window could not take the whole screen: %s\n", SDL_GetError());
+    WriteErrorLine("the window could not take the whole screen: %s", SDL_GetError());
     return DDERR_GENERIC;
   }
-  // No vertical sync: a flip must never wait for the screen; the flip chain
-  // keeps the beat of the refreshes itself.
-  renderer = SDL_CreateRenderer(target, -1, 0);
-  if (renderer == nullptr) {
-    std::fprintf(stderr, "glimworm: the screen could not be drawn on: %s\n", SDL_GetError());
+  auto made = std::make_unique<Presenter>(target);
+  if (!made->Ready()) {
+    WriteErrorLine("the screen could not be drawn on: %s", made->Problem().c_str());
+    made.reset();
     SDL_SetWindowFullscreen(target, before);
     return DDERR_GENERIC;
   }
+  presenter = std::move(made);
   sdlWindow = target;
   windowFullscreenBefore = before;
 
@@ -191,28 +190,16 @@ HRESULT SdlDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
 }
 
 HRESULT SdlDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
-  if (renderer == nullptr) return DDERR_NOEXCLUSIVEMODE;
+  if (presenter == nullptr) return DDERR_NOEXCLUSIVEMODE;
   if (bitsPerPixel != 16 || width == 0 || height == 0 || width > LargestSurfaceSide || height > LargestSurfaceSide) {
     return DDERR_UNSUPPORTEDMODE;
   }
   if (primary != nullptr) return DDERR_PRIMARYSURFACEALREADYEXISTS;
 
-  SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                           static_cast<int>(width), static_cast<int>(height));
-  if (picture == nullptr) {
-    std::fprintf(stderr, "glimworm: no screen picture of %u x %u: %s\n", width, height, SDL_GetError());
-    return DDERR_GENERIC;
-  }
-  // Whole-number scaling, pixel for pixel: no smoothing.
-  SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-  if (screenPicture != nullptr) SDL_DestroyTexture(screenPicture);
-  screenPicture = picture;
+  if (!presenter->MakeScreenPicture(static_cast<int>(width), static_cast<int>(height))) return DDERR_GENERIC;
+  screenPictureMade = true;
   modeWidth = static_cast<int>(width);
   modeHeight = static_cast<int>(height);
-  // Until the first picture arrives the screen is black.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
   return DD_OK;
 }
 
@@ -251,8 +238,8 @@ HRESULT SdlDirectDraw::CreatePrimary(const DDSURFACEDESC& description, IDirectDr
   // The primary surface is the screen: it takes the display mode's size.
   // Offscreen surfaces are plain memory and need no screen.
   if ((description.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != 0) return DDERR_INVALIDPARAMS;
-  if (renderer == nullptr) return DDERR_NOCOOPERATIVELEVELSET;
-  if (screenPicture == nullptr) return DDERR_NOEXCLUSIVEMODE;
+  if (presenter == nullptr) return DDERR_NOCOOPERATIVELEVELSET;
+  if (!screenPictureMade) return DDERR_NOEXCLUSIVEMODE;
   if (primary != nullptr) return DDERR_PRIMARYSURFACEALREADYEXISTS;
 
   const DWORD caps = description.ddsCaps.dwCaps;
@@ -302,6 +289,8 @@ ULONG SdlDirectDraw::Release() {
 }
 
 void SdlDirectDraw::EndSurface(SdlSurface* surface) {
+  // The presenter may still be reading the front's picture.
+  if (surface->InFlipChain() && presenter != nullptr) presenter->WaitUntilShown();
   std::vector<SdlSurface*> ending{surface};
   if (surface->backBuffer != nullptr) ending.push_back(surface->backBuffer);
   if (surface == primary) primary = nullptr;
@@ -311,50 +300,24 @@ void SdlDirectDraw::EndSurface(SdlSurface* surface) {
   });
 }
 
-bool SdlDirectDraw::FlipMayGo() {
+bool SdlDirectDraw::StillDrawing() {
+  if (presenter != nullptr && presenter->Holding()) return true;
+  return flipped && RefreshNow() < nextRefresh;
+}
+
+void SdlDirectDraw::Flipped(const PixelGrid& front) {
   const std::uint64_t now = RefreshNow();
   if (!flipped) {
     flipped = true;
     firstRefresh = now;
-  } else if (now < nextRefresh) {
-    return false;
   }
-  // This flip reaches the screen at the next refresh after now.
   const std::uint64_t since = now - firstRefresh;
   nextRefresh = firstRefresh + (since / refreshInterval + 1) * refreshInterval;
-  return true;
+  Show(front);
 }
 
-void SdlDirectDraw::Present(const PixelGrid& picture) {
-  if (screenPicture == nullptr) return;
-  void* memory = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(screenPicture, nullptr, &memory, &pitch) != 0) {
-    if (!presentFailureTold) {
-      std::fprintf(stderr, "glimworm: the screen could not take a picture: %s\n", SDL_GetError());
-      presentFailureTold = true;
-    }
-    return;
-  }
-  const int width = static_cast<int>(std::min<long>(modeWidth, picture.width));
-  const int height = static_cast<int>(std::min<long>(modeHeight, picture.height));
-  for (int y = 0; y < height; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint16_t*>(static_cast<unsigned char*>(memory) + static_cast<std::ptrdiff_t>(y) * pitch);
-    ToRgb565(&picture.pixels[static_cast<std::size_t>(y) * picture.width], row, width);
-  }
-  SDL_UnlockTexture(screenPicture);
-
-  // The renderer keeps its viewport at the size of the whole window; asking
-  // the window system each frame would cost a round trip to it.
-  SDL_Rect screen;
-  SDL_RenderGetViewport(renderer, &screen);
-  const RECT area = PictureArea(screen.w, screen.h, modeWidth, modeHeight);
-  const SDL_Rect target{area.left, area.top, area.right - area.left, area.bottom - area.top};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, screenPicture, nullptr, &target);
-  SDL_RenderPresent(renderer);
+void SdlDirectDraw::Show(const PixelGrid& picture) {
+  if (presenter != nullptr) presenter->Show(picture);
 }
 
 // ---------------------------------------------------------------------------
@@ -406,6 +369,7 @@ HRESULT SdlSurface::GetDC(HDC* dc) {
   if (dc == nullptr) return DDERR_INVALIDPARAMS;
   *dc = nullptr;
   if (Busy()) return DDERR_SURFACEBUSY;
+  if (InFlipChain() && owner.StillDrawing()) return DDERR_WASSTILLDRAWING;
   // A new context: the text colours of an earlier one are gone.
   canvas = Canvas(grid);
   dcOpen = true;
@@ -416,8 +380,7 @@ HRESULT SdlSurface::GetDC(HDC* dc) {
 HRESULT SdlSurface::ReleaseDC(HDC dc) {
   if (!dcOpen || dc != &canvas) return DDERR_NODC;
   dcOpen = false;
-  // Drawing on the primary surface is drawing on the screen.
-  if (kind == SurfaceKind::Primary) owner.Present(grid);
+  if (kind == SurfaceKind::Primary) owner.Show(grid);
   return DD_OK;
 }
 
@@ -442,6 +405,9 @@ HRESULT SdlSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* 
     return DDERR_INVALIDRECT;
   }
   if (Busy() || from->Busy()) return DDERR_SURFACEBUSY;
+  // The back buffer is the earlier front until the flip has reached the
+  // screen.
+  if (InFlipChain() && owner.StillDrawing()) return DDERR_WASSTILLDRAWING;
 
   const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0 && from->hasColorKey;
   // A copy within one surface may overlap itself: take the rows out first.
@@ -472,7 +438,7 @@ HRESULT SdlSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* 
       }
     }
   }
-  if (kind == SurfaceKind::Primary) owner.Present(grid);
+  if (kind == SurfaceKind::Primary) owner.Show(grid);
   return DD_OK;
 }
 
@@ -481,9 +447,9 @@ HRESULT SdlSurface::Flip(IDirectDrawSurface* target, DWORD /*flags*/) {
   if (kind != SurfaceKind::Primary || backBuffer == nullptr) return DDERR_NOTFLIPPABLE;
   if (target != nullptr && target != backBuffer) return DDERR_INVALIDPARAMS;
   if (Busy() || backBuffer->Busy()) return DDERR_SURFACEBUSY;
-  if (!owner.FlipMayGo()) return DDERR_WASSTILLDRAWING;
+  if (owner.StillDrawing()) return DDERR_WASSTILLDRAWING;
   std::swap(grid.pixels, backBuffer->grid.pixels);
-  owner.Present(grid);
+  owner.Flipped(grid);
   return DD_OK;
 }
 
@@ -495,6 +461,7 @@ HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/
                         : RECT{0, 0, static_cast<std::int32_t>(grid.width), static_cast<std::int32_t>(grid.height)};
   if (!Contains(area)) return DDERR_INVALIDRECT;
   if (Busy()) return DDERR_SURFACEBUSY;
+  if (InFlipChain() && owner.StillDrawing()) return DDERR_WASSTILLDRAWING;
 
   lockMemory.assign(static_cast<std::size_t>(pitchPixels) * grid.height, 0);
   for (int y = 0; y < grid.height; ++y) {
@@ -523,7 +490,7 @@ HRESULT SdlSurface::Unlock(void* /*rect*/) {
   }
   lockMemory = {};
   lockedValues = {};
-  if (kind == SurfaceKind::Primary) owner.Present(grid);
+  if (kind == SurfaceKind::Primary) owner.Show(grid);
   return DD_OK;
 }
 
@@ -565,16 +532,33 @@ void ReplaceDirectDrawCreate(DirectDrawFactory factory) { replacementFactory = f
 
 void ReplaceRefreshClock(RefreshClock clock) { replacementClock = clock; }
 
+Presenter* PresenterOf(IDirectDraw* display) {
+  auto* real = dynamic_cast<SdlDirectDraw*>(display);
+  return real != nullptr ? real->ThePresenter() : nullptr;
+}
+
 RECT PictureArea(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight) {
-  int scale = 1;
+  long width = pictureWidth;
+  long height = pictureHeight;
   if (pictureWidth > 0 && pictureHeight > 0) {
-    scale = std::max(1, std::min(screenWidth / pictureWidth, screenHeight / pictureHeight));
+    const int scale = std::min(screenWidth / pictureWidth, screenHeight / pictureHeight);
+    if (scale >= 1) {
+      width *= scale;
+      height *= scale;
+    } else if (long{screenWidth} * pictureHeight <= long{screenHeight} * pictureWidth) {
+      // Too small a screen shows the picture whole, scaled down: the width
+      // decides, or the height, whichever is the tighter.
+      width = screenWidth;
+      height = long{screenWidth} * pictureHeight / pictureWidth;
+    } else {
+      height = screenHeight;
+      width = long{screenHeight} * pictureWidth / pictureHeight;
+    }
   }
-  const int width = pictureWidth * scale;
-  const int height = pictureHeight * scale;
-  const int left = (screenWidth - width) / 2;
-  const int top = (screenHeight - height) / 2;
-  return RECT{left, top, left + width, top + height};
+  const long left = (screenWidth - width) / 2;
+  const long top = (screenHeight - height) / 2;
+  return RECT{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(left + width),
+              static_cast<std::int32_t>(top + height)};
 }
 
 }  // namespace platform

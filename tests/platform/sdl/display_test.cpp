@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <vector>
 
 #include "display/color_key.h"
 #include "platform/direct_draw.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/window_object.h"
 
 using namespace platform;
@@ -341,16 +343,52 @@ testing::AssertionResult ShowsAsRgb565(COLORREF shown, COLORREF colour) {
   return testing::AssertionFailure() << text;
 }
 
-TEST_F(SdlDisplay, FlipChainTradesPicturesAndTheScreenShowsTheFront) {
-  TakeScreen();
+std::uint64_t FakeNow = 0;
+std::uint64_t FakeClock() { return FakeNow; }
+
+// The display's chain on the refresh clock of the test, with the screen as
+// the presenter shows it.
+class SdlFlipChain : public SdlDisplay {
+ protected:
+  void SetUp() override {
+    SdlDisplay::SetUp();
+    FakeNow = 5000;
+    ReplaceRefreshClock(FakeClock);
+    TakeScreen();
+    ASSERT_EQ(MakePrimary(&primary), DD_OK);
+    DDSCAPS caps;
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    presenter = PresenterOf(display);
+    ASSERT_NE(presenter, nullptr);
+    SDL_DisplayMode mode;
+    SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdlWindow), &mode);
+    refresh = 1000000000ull / static_cast<std::uint64_t>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
+  }
+
+  // The colour the screen shows at a pixel of the picture.
+  COLORREF Shown(int x, int y) {
+    ScreenPixels screen;
+    EXPECT_TRUE(presenter->ReadScreen(&screen)) << SDL_GetError();
+    const RECT area = PictureArea(screen.width, screen.height, 640, 480);
+    const std::size_t at = static_cast<std::size_t>(area.top + y * (area.bottom - area.top) / 480) * screen.width +
+                           static_cast<std::size_t>(area.left + x * (area.right - area.left) / 640);
+    const std::uint32_t value = screen.pixels.at(at);
+    return RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+               static_cast<std::uint8_t>(value));
+  }
+
   IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(MakePrimary(&primary), DD_OK);
+  IDirectDrawSurface* back = nullptr;
+  Presenter* presenter = nullptr;
+  std::uint64_t refresh = 0;
+};
+
+TEST_F(SdlFlipChain, FlipTradesPicturesAndTheScreenShowsTheFront) {
   DDSCAPS caps;
   caps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  IDirectDrawSurface* back = nullptr;
-  EXPECT_EQ(primary->GetAttachedSurface(&caps, &back), DDERR_NOTFOUND);
-  caps.dwCaps = DDSCAPS_BACKBUFFER;
-  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+  IDirectDrawSurface* other = nullptr;
+  EXPECT_EQ(primary->GetAttachedSurface(&caps, &other), DDERR_NOTFOUND);
   DDSURFACEDESC description;
   back->GetSurfaceDesc(&description);
   EXPECT_EQ(description.dwWidth, 640u);
@@ -361,65 +399,45 @@ TEST_F(SdlDisplay, FlipChainTradesPicturesAndTheScreenShowsTheFront) {
   const COLORREF colours[] = {WallEdge, RGB(255, 231, 52), RGB(0, 0, 255), RGB(0, 200, 200)};
   Paint(back, {{0, 0, colours[0]}, {639, 0, colours[1]}, {0, 479, colours[2]}, {320, 240, colours[3]}});
   Paint(primary, {{5, 5, RGB(1, 2, 3)}});
+  EXPECT_TRUE(ShowsAsRgb565(Shown(5, 5), RGB(1, 2, 3))) << "drawing on the front is drawing on the screen";
   ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
-  EXPECT_EQ(PixelOf(primary, 0, 0), WallEdge);
-  EXPECT_EQ(PixelOf(primary, 320, 240), RGB(0, 200, 200));
-  EXPECT_EQ(PixelOf(back, 5, 5), RGB(1, 2, 3)) << "the back buffer holds the earlier front";
 
   // The screen: the picture in RGB565, one to one or scaled, centred on black.
-  SDL_Renderer* renderer = SDL_GetRenderer(sdlWindow);
-  ASSERT_NE(renderer, nullptr);
-  int screenWidth = 0, screenHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
-  const RECT area = PictureArea(screenWidth, screenHeight, 640, 480);
-  const int scale = (area.right - area.left) / 640;
-  std::vector<Uint32> screen(static_cast<std::size_t>(screenWidth) * screenHeight);
-  ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, screen.data(), screenWidth * 4), 0)
-      << SDL_GetError();
-  auto shown = [&](int x, int y) {
-    const Uint32 value = screen[static_cast<std::size_t>(y) * screenWidth + x];
-    return RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-               static_cast<std::uint8_t>(value));
-  };
   const std::tuple<int, int, COLORREF> expected[] = {
       {0, 0, colours[0]}, {639, 0, colours[1]}, {0, 479, colours[2]}, {320, 240, colours[3]}, {5, 5, 0}};
   for (const auto& [x, y, colour] : expected) {
-    EXPECT_TRUE(ShowsAsRgb565(shown(area.left + x * scale, area.top + y * scale), colour)) << x << "," << y;
+    EXPECT_TRUE(ShowsAsRgb565(Shown(x, y), colour)) << x << "," << y;
   }
+  ScreenPixels screen;
+  ASSERT_TRUE(presenter->ReadScreen(&screen));
+  const RECT area = PictureArea(screen.width, screen.height, 640, 480);
   if (area.left > 0) {
-    EXPECT_EQ(shown(area.left - 1, area.top), 0u) << "black beside the picture";
+    EXPECT_EQ(screen.pixels[static_cast<std::size_t>(area.top) * screen.width + area.left - 1], 0u)
+        << "black beside the picture";
   }
-  if (area.top > 0) {
-    EXPECT_EQ(shown(area.left, area.top - 1), 0u) << "black above the picture";
-  }
+
+  // A canvas on the front shows its picture anew when it closes.
+  FakeNow += refresh;
+  EXPECT_EQ(PixelOf(back, 5, 5), RGB(1, 2, 3)) << "the back buffer holds the earlier front";
+  EXPECT_EQ(PixelOf(primary, 0, 0), WallEdge) << "the front keeps exact colours";
+  presenter->WaitUntilShown();
+  EXPECT_EQ(PixelOf(primary, 320, 240), RGB(0, 200, 200));
 }
 
-std::uint64_t FakeNow = 0;
-std::uint64_t FakeClock() { return FakeNow; }
-
-TEST_F(SdlDisplay, FlipNeverWaitsAndIsStillDrawingUntilTheNextRefresh) {
-  TakeScreen();
-  IDirectDrawSurface* primary = nullptr;
-  ASSERT_EQ(MakePrimary(&primary), DD_OK);
-  SDL_DisplayMode mode;
-  SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdlWindow), &mode);
-  const std::uint64_t refresh =
-      1000000000ull / static_cast<std::uint64_t>(mode.refresh_rate > 0 ? mode.refresh_rate : 60);
-  ReplaceRefreshClock(FakeClock);
-
-  DDSCAPS caps;
-  caps.dwCaps = DDSCAPS_BACKBUFFER;
-  IDirectDrawSurface* back = nullptr;
-  primary->GetAttachedSurface(&caps, &back);
+TEST_F(SdlFlipChain, CopiesIntoTheBackBufferAndFlipsAreStillDrawingUntilTheNextRefresh) {
   Paint(back, {{0, 0, RGB(0, 255, 0)}});
+  IDirectDrawSurface* field = Offscreen(640, 441);
+  RECT corner{639, 440, 640, 441};
 
-  const std::uint64_t start = 5000;
+  // Refreshes fall on start + k * refresh; each flip may go once the one
+  // before it reached the screen, at the first refresh after it. The
+  // presenter is given the time it needs before each moment, so that only
+  // the refresh clock decides.
+  const std::uint64_t start = FakeNow;
   struct Moment {
     std::uint64_t at;
     HRESULT expected;
   };
-  // Refreshes fall on start + k * refresh; each flip may go once the one
-  // before it reached the screen, at the first refresh after it.
   const Moment moments[] = {
       {start, DD_OK},
       {start + 1, DDERR_WASSTILLDRAWING},
@@ -435,11 +453,38 @@ TEST_F(SdlDisplay, FlipNeverWaitsAndIsStillDrawingUntilTheNextRefresh) {
   int flips = 0;
   for (const Moment& moment : moments) {
     FakeNow = moment.at;
+    presenter->WaitUntilShown();
+    EXPECT_EQ(back->BltFast(639, 440, field, &corner, DDBLTFAST_NOCOLORKEY), moment.expected) << moment.at - start;
     EXPECT_EQ(primary->Flip(nullptr, 0), moment.expected) << moment.at - start;
     if (moment.expected == DD_OK) ++flips;
     // A flip that did not go traded nothing.
-    EXPECT_EQ(PixelOf(primary, 0, 0), flips % 2 == 1 ? RGB(0, 255, 0) : RGB(0, 0, 0)) << moment.at - start;
+    EXPECT_TRUE(ShowsAsRgb565(Shown(0, 0), flips % 2 == 1 ? RGB(0, 255, 0) : RGB(0, 0, 0))) << moment.at - start;
   }
+}
+
+TEST_F(SdlFlipChain, WhileThePresenterHoldsThePictureOnlyTheChainIsStillDrawing) {
+  IDirectDrawSurface* field = Offscreen(640, 441);
+  HDC canvas = nullptr;
+  {
+    // The presenter cannot finish the picture while the screen is locked.
+    std::lock_guard screen(presenter->ScreenLock());
+    ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+    FakeNow += 10 * refresh;
+    EXPECT_TRUE(presenter->Holding());
+    EXPECT_EQ(back->BltFast(0, 0, field, nullptr, DDBLTFAST_NOCOLORKEY), DDERR_WASSTILLDRAWING);
+    EXPECT_EQ(primary->Flip(nullptr, 0), DDERR_WASSTILLDRAWING);
+    EXPECT_EQ(back->GetDC(&canvas), DDERR_WASSTILLDRAWING);
+    DDSURFACEDESC description;
+    EXPECT_EQ(primary->Lock(nullptr, &description, 0, nullptr), DDERR_WASSTILLDRAWING);
+    ASSERT_EQ(field->GetDC(&canvas), DD_OK) << "the game's own surfaces never wait";
+    field->ReleaseDC(canvas);
+  }
+  presenter->WaitUntilShown();
+  EXPECT_EQ(back->BltFast(0, 0, field, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
+  EXPECT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  // Ending the chain and the display at once, with a picture just handed
+  // over, lets the presenter finish with it first.
+  EXPECT_EQ(primary->Release(), 0u);
 }
 
 struct Placement {
@@ -447,7 +492,7 @@ struct Placement {
   RECT expected;
 };
 
-TEST(PictureArea, LargestWholeScaleThatFitsCentred) {
+TEST(PictureArea, LargestWholeScaleThatFitsCentredOrTheWholePictureScaledDown) {
   const Placement placements[] = {
       {640, 480, {0, 0, 640, 480}},
       {800, 600, {80, 60, 720, 540}},
@@ -455,8 +500,12 @@ TEST(PictureArea, LargestWholeScaleThatFitsCentred) {
       {1920, 1080, {320, 60, 1600, 1020}},
       {1280, 1024, {0, 32, 1280, 992}},
       {3840, 2160, {640, 120, 3200, 2040}},
-      // A screen smaller than the picture shows its middle, one to one.
-      {600, 400, {-20, -40, 620, 440}},
+      // A screen smaller than the picture shows all of it, the status bar
+      // too, scaled down with its proportions kept.
+      {320, 240, {0, 0, 320, 240}},
+      {600, 400, {33, 0, 566, 400}},
+      {640, 400, {53, 0, 586, 400}},
+      {500, 480, {0, 52, 500, 427}},
   };
   for (const Placement& placement : placements) {
     const RECT area = PictureArea(placement.screenWidth, placement.screenHeight, 640, 480);

@@ -1,0 +1,114 @@
+// The presenter: a thread of the display's own that puts each shown picture
+// on the screen, so that a flip costs the game's thread only the hand-over,
+// as a flip on a real flip chain does.
+//
+// SDL's renderer belongs to the thread that uses it. The presenter's thread
+// makes it, is its only user and ends it; the window and its events stay on
+// the game's thread, which made the window. SDL itself looks at the renderer
+// from the game's thread in one place: its event watch, which follows the
+// window's size and visibility while the game's thread takes in window and
+// mouse events. The presenter puts a watch of its own on either side of
+// SDL's, which hold the screen lock around it, so that SDL's watch never
+// runs while the presenter draws.
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+class IDirectDraw;
+
+// A row of exact colours as the screen and locked memory take them.
+void ToRgb565(const COLORREF* in, std::uint16_t* out, long count);
+
+// What the screen shows, as 0x00RRGGBB values row by row.
+struct ScreenPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+class Presenter {
+ public:
+  // Starts the thread, which makes SDL's renderer for the window; Ready()
+  // tells whether it did. Called on the game's thread, as everything here.
+  explicit Presenter(SDL_Window* window);
+  // Shows the picture it still holds, then ends the renderer on its own
+  // thread and the thread.
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  bool Ready() const { return ready; }
+  // Why the renderer could not be made.
+  const std::string& Problem() const { return problem; }
+
+  // The screen's picture for a display mode of this size; the screen turns
+  // black. False (with the reason on standard error) when SDL has none.
+  bool MakeScreenPicture(int width, int height);
+  // Hands a picture over and returns at once. The picture must stay as it is
+  // until Holding() answers false.
+  void Show(const PixelGrid& picture);
+  // Whether the presenter still holds the picture last handed over.
+  bool Holding();
+  // Waits until the picture last handed over is on the screen.
+  void WaitUntilShown();
+  // What the screen shows, once the picture held is on it.
+  bool ReadScreen(ScreenPixels* shown);
+  // Held by the presenter while it uses SDL's renderer, and by the game's
+  // thread while SDL's event watch looks at it. Tests hold it to keep the
+  // presenter from finishing a picture.
+  std::mutex& ScreenLock() { return screenLock; }
+
+ private:
+  static int SDLCALL Run(void* presenter);
+  void Run();
+  // Runs work on the presenter's thread, once the picture held is shown,
+  // and waits for it.
+  void Do(std::function<void()> work);
+  void Draw(const PixelGrid& picture);
+  static int SDLCALL LockScreenForEvent(void* presenter, SDL_Event* event);
+  static int SDLCALL UnlockScreenAfterEvent(void* presenter, SDL_Event* event);
+
+  std::mutex screenLock;
+  // The game's thread's: whether the two watches are both in place, and
+  // whether the first took the screen lock for the event SDL is passing on.
+  bool watching = false;
+  bool lockedForEvent = false;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false;
+  bool ready = false;
+  bool stopping = false;
+  const PixelGrid* held = nullptr;
+  std::function<void()> job;
+  bool jobDone = false;
+  std::string problem;
+
+  // The presenter thread's own.
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* screenPicture = nullptr;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  bool drawFailureTold = false;
+
+  // Made by SDL, which gives back the memory it keeps for each thread of its
+  // own when the thread ends.
+  SDL_Thread* thread = nullptr;
+  SDL_Window* window = nullptr;
+};
+
+// The presenter of the real display object; null for any other (a fake).
+Presenter* PresenterOf(IDirectDraw* display);
+
+}  // namespace platform
