@@ -1,6 +1,5 @@
 #include "tests/support/frame_harness.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "game/game_objects.h"
 #include "game/game_states.h"
 #include "platform/clock.h"
+#include "tests/support/temporary_directory.h"
 
 namespace harness {
 namespace {
@@ -29,13 +29,6 @@ std::uint32_t ReadFakeMilliseconds() {
 
 std::uint32_t ReadFakeWallClock() { return fakeWallClock; }
 
-std::filesystem::path MakeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "glimworm-frames-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::system_error(errno, std::generic_category(), "cannot make a working directory for the frames");
-  return pattern;
-}
-
 }  // namespace
 
 std::vector<unsigned char> LevelBytes(const std::vector<LevelCell>& cells) {
@@ -53,7 +46,7 @@ FrameHarness::FrameHarness(const HarnessOptions& options)
     : fieldCanvas(FieldWidth, FieldHeight), statusCanvas(options.statusWidth, options.statusHeight) {
   if (harnessAlive) throw std::logic_error("only one FrameHarness may live at a time");
   previousDirectory = std::filesystem::current_path();
-  directory = MakeTemporaryDirectory();
+  directory = testing_support::MakeTemporaryDirectory("glimworm-frames");
   std::filesystem::current_path(directory);
   harnessAlive = true;
 

@@ -1,12 +1,11 @@
 #include "tests/support/test_pictures.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/temporary_directory.h"
 #include "tools/pictures/picture_files.h"
 
 namespace testing_pictures {
@@ -30,9 +29,7 @@ void WriteBmp(const std::string& path, const platform::PixelGrid& picture) {
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 WorkingDirectory::WorkingDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "glimworm-display-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-  path = pattern;
+  path = testing_support::MakeTemporaryDirectory("glimworm-display").string();
   previous = std::filesystem::current_path().string();
   std::filesystem::current_path(path);
 }
