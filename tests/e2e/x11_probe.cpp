@@ -74,6 +74,16 @@ int PrintCursor(Display* display) {
   return 0;
 }
 
+// A pixel's channel under its mask, scaled to 0..255: the screen may have
+// 8 bits a channel or fewer (5 and 6 at 16 bits a pixel).
+int Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long largest = mask >> shift;
+  return static_cast<int>(((pixel & mask) >> shift) * 255 / largest);
+}
+
 int WaitColour(Display* display, char** argv, int argc) {
   const int x = std::atoi(argv[0]);
   const int y = std::atoi(argv[1]);
@@ -95,9 +105,8 @@ int WaitColour(Display* display, char** argv, int argc) {
       for (int py = 0; py < height && !found; ++py) {
         for (int px = 0; px < width && !found; ++px) {
           const unsigned long pixel = XGetPixel(image, px, py);
-          const int channels[3] = {static_cast<int>((pixel & image->red_mask) >> 16),
-                                   static_cast<int>((pixel & image->green_mask) >> 8),
-                                   static_cast<int>(pixel & image->blue_mask)};
+          const int channels[3] = {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                                   Channel(pixel, image->blue_mask)};
           found = std::abs(channels[0] - wanted[0]) <= tolerance && std::abs(channels[1] - wanted[1]) <= tolerance &&
                   std::abs(channels[2] - wanted[2]) <= tolerance;
         }
