@@ -93,6 +93,9 @@ class Picture:
 class Run:
     """One test: its directory, its X server and its game."""
 
+    # The X server's bits per pixel.
+    depth = 24
+
     def __init__(self, name, options):
         self.name = name
         self.options = options
@@ -125,7 +128,7 @@ class Run:
         # Xvfb picks a free display itself and names it on the pipe.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_WIDTH, SCREEN_HEIGHT),
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (SCREEN_WIDTH, SCREEN_HEIGHT, self.depth),
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -168,11 +171,15 @@ class Run:
 
     # The game ------------------------------------------------------------
 
+    def game_command(self):
+        """What starts the game; its arguments follow."""
+        return [self.options.game]
+
     def start_game(self, arguments=(), prefix=()):
         """Starts the game; `prefix` is a command that runs it (one that
         ends in exec, so that the process is the game's)."""
         self.stderr_file = open(self.stderr_path, "w")
-        self.game = subprocess.Popen(list(prefix) + [self.options.game] + list(arguments), cwd=self.directory,
+        self.game = subprocess.Popen(list(prefix) + self.game_command() + list(arguments), cwd=self.directory,
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=self.stderr_file)
 
     def windows(self):
@@ -551,13 +558,15 @@ TESTS = {
 }
 
 
-def main(tests=TESTS):
+def main(tests=TESTS, run_class=None, more_options=()):
     """Runs one test of `tests` (a table of names and test functions), named
-    on the command line."""
+    on the command line. Another way of starting the game brings its own
+    tests, Run class and options."""
+    run_class = run_class or Run
     parser = argparse.ArgumentParser()
     parser.add_argument("test", choices=sorted(tests))
     for option in ("game", "level-tool", "pictures-tool", "probe", "data", "level", "work",
-                   "web-address-header", "import-tool", "convert-tool"):
+                   "web-address-header", "import-tool", "convert-tool") + tuple(more_options):
         parser.add_argument("--" + option, required=True)
     # A sanitized build ends more slowly (the leak check runs at its exit).
     parser.add_argument("--end-within", type=float, default=1.0)
@@ -566,7 +575,7 @@ def main(tests=TESTS):
     parser.add_argument("--load-seconds", type=float, default=20.0)
     parser.add_argument("--check-memory", type=int, default=1)
     options = parser.parse_args()
-    run = Run(options.test, options)
+    run = run_class(options.test, options)
     try:
         tests[options.test](run)
     except Failure as failure:
