@@ -13,6 +13,7 @@ cmake/wine-run in the build's one Wine prefix, never in the user's own.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glimworm_e2e  # noqa: E402
 
