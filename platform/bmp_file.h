@@ -14,11 +14,12 @@
 
 namespace platform {
 
-// The most pixels one picture may have: 16,777,216 (4096 x 4096, or any
-// other shape), 64 MB of exact colours. While a picture loads it is held
-// three times over (the file's bytes, the bitmap, the surface it is copied
-// to), and the game with its largest picture stays within 300 MB of memory.
-inline constexpr std::int64_t LargestPicturePixels = std::int64_t{1} << 24;
+// The most pixels one picture may have: 8,388,608 (4096 x 2048, 2896 x 2896
+// or any other shape), 32 MB of exact colours. While a picture loads it is
+// held more than once (the file's bytes, the bitmap, the surface it is
+// copied to): with its largest picture the game stays well within 300 MB
+// of memory, whatever the file.
+inline constexpr std::int64_t LargestPicturePixels = std::int64_t{1} << 23;
 
 // Decodes a whole BMP file held in memory. False, with the problem in words
 // that follow the picture's name ("is not a bitmap: ...", "is too large:

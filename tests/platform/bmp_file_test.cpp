@@ -321,8 +321,8 @@ const Refusal Refusals[] = {
      "is not a bitmap: its header claims 1000 x 1000 pixels, more than its 8918 bytes can encode"},
     {"RunsCutShort", Claiming(4, 2, 8, 2, 1), "is not a bitmap: the file ends before its pixels do"},
     // The file holds them, but the game does not take them.
-    {"MorePixelsThanAPictureMayHave", Claiming(4097, 4096, 1, 516 * 4096),
-     "is too large: its header claims 4097 x 4096 pixels, more than the 16777216 that a picture may have"},
+    {"MorePixelsThanAPictureMayHave", Claiming(4097, 2048, 1, 516 * 2048),
+     "is too large: its header claims 4097 x 2048 pixels, more than the 8388608 that a picture may have"},
 };
 
 class BmpRefusals : public ::testing::TestWithParam<Refusal> {};
@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Each, BmpRefusals, ::testing::ValuesIn(Refusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LargePictures, LoadWhateverTheirSideWithinWhatAPictureMayHave) {
-  for (const auto& [width, height] : {std::pair{2100, 2100}, std::pair{4096, 4096}, std::pair{16777216, 1}}) {
+  for (const auto& [width, height] : {std::pair{2100, 2100}, std::pair{4096, 2048}, std::pair{8388608, 1}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     Bytes file = Claiming(width, height, 1, static_cast<std::size_t>((width + 31) / 32 * 4) * height);
     Put(file, 58, 0x00FFFFFF, 4);  // colour 1 white
