@@ -109,13 +109,16 @@ def hostile(file, kind):
 
         if file == "title" and problem is not None:
             # The refusal comes within a second of the game's window, which
-            # is there before the pictures are loaded.
+            # is there before the screen is taken and the pictures loaded (a
+            # sanitized build, slower to take the screen, gets as long as it
+            # gets to end).
             run.window()
             shown = time.monotonic()
             run.window(name="ERROR")
             seconds = time.monotonic() - shown
             print("the message box came %.2f s after the game's window" % seconds)
-            expect(seconds < 1.0, "the message box came %.2f s after the game's window" % seconds)
+            expect(seconds < run.options.end_within,
+                   "the message box came %.2f s after the game's window" % seconds)
             shot = run.shot("message")
             expect(shot.count((0, 0, e2e.FIELD_WIDTH, e2e.FIELD_HEIGHT), e2e.WALL_FILL) == 0,
                    "the game ran without its picture")
