@@ -134,7 +134,9 @@ def hostile(file, kind):
 
         peak = peak_kilobytes(run.game.pid)
         print("peak resident memory %d kB" % peak)
-        expect(peak < MEMORY_BOUND_KB, "the game took %d kB of memory at its peak" % peak)
+        # A sanitized build's own memory would say nothing of the game's.
+        if run.options.check_memory:
+            expect(peak < MEMORY_BOUND_KB, "the game took %d kB of memory at its peak" % peak)
         errors = run.stderr()
         if told is not None:
             expect(told in errors, "standard error does not say %r: %r" % (told, errors))
@@ -208,7 +210,9 @@ def unusual_title(make):
         screen = run.shot("status")
         peak = peak_kilobytes(run.game.pid)
         print("peak resident memory %d kB" % peak)
-        expect(peak < MEMORY_BOUND_KB, "the game took %d kB of memory at its peak" % peak)
+        # A sanitized build's own memory would say nothing of the game's.
+        if run.options.check_memory:
+            expect(peak < MEMORY_BOUND_KB, "the game took %d kB of memory at its peak" % peak)
         # The first step may have met the pellet: the score is 1 or 2.
         best = min(e2e.bar_differences(screen, e2e.status_bar(
             run, [(83, score), (213, "10"), (375, e2e.web_address(run))], "status-" + score))
