@@ -1,25 +1,32 @@
 // The heaviest frame of the game: the menu frame, which clears the field and
-// loads and draws a full level, 441,960 pixel writes through the canvas.
-// Measured against a baseline that clears a plain array and writes the same
-// pixels straight into it; the ratio of the two is printed at the end.
+// reads and draws a full level, 441,960 pixel writes through the canvas.
+// Measured against a baseline that clears a plain array, reads the same file
+// the same way and writes the same pixels straight into the array. The two
+// take turns, frame by frame, so that whatever else the machine does weighs
+// on both alike; each repetition gives the ratio of their medians, and the
+// median of the repetitions is the figure (the "_median" line's ratio). The
+// figure is a Release build's: the canvas's check for a missing canvas keeps
+// a build without -O3 from keeping the field's size at hand across a wall.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "game/field.h"
 #include "game/game_states.h"
 #include "game/level_file.h"
+#include "game/palette.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Every entry on the field: entry i is cell (i mod columns, i / columns).
 std::vector<unsigned char> FullLevel() {
@@ -28,72 +35,78 @@ std::vector<unsigned char> FullLevel() {
   return bytes;
 }
 
-void CanvasLevelLoadFrame(benchmark::State& state) {
+// The level-load frame as plain code would do it: no canvas, no checks.
+void PlainArrayFrame(std::vector<platform::COLORREF>& pixels) {
+  std::fill(pixels.begin(), pixels.end(), Black);
+  const std::vector<unsigned char> level = ReadLevelFile();
+  const int entries = SuppliedLevelEntries(level.size());
+  for (int i = 0; i < entries; ++i) {
+    const LevelCell cell = LevelEntry(level.data(), i);
+    const int px = CellPitch * cell.cx, py = CellPitch * cell.cy;
+    for (int d = 0; d <= 5; ++d) pixels[(py + d) * FieldWidth + px] = WallEdge;
+    for (int d = 0; d <= 5; ++d) pixels[(py + d) * FieldWidth + px + 5] = WallEdge;
+    for (int d = 0; d <= 5; ++d) pixels[py * FieldWidth + px + d] = WallEdge;
+    for (int d = 0; d <= 5; ++d) pixels[(py + 5) * FieldWidth + px + d] = WallEdge;
+    for (int dx = 1; dx < 5; ++dx)
+      for (int dy = 1; dy < 5; ++dy) pixels[(py + dy) * FieldWidth + px + dx] = WallFill;
+  }
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+template <typename Frame>
+double Microseconds(Frame frame) {
+  const auto start = Clock::now();
+  frame();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void LevelLoadFrameAgainstPlainArray(benchmark::State& state) {
   platform::MemoryCanvas field(FieldWidth, FieldHeight);
   platform::MemoryCanvas status(StatusBarWidth, StatusBarHeight);
-  for (auto _ : state) {
+  std::vector<platform::COLORREF> pixels(static_cast<std::size_t>(FieldWidth) * FieldHeight);
+  auto canvasFrame = [&] {
     GameState = StateMenu;
     UpdateFrame(field.dc(), status.dc());
     benchmark::DoNotOptimize(field.grid.pixels.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * LevelEntryCount * 40);
-}
-
-void PlainArrayBaseline(benchmark::State& state) {
-  const std::vector<unsigned char> level = FullLevel();
-  std::vector<std::uint32_t> pixels(FieldWidth * FieldHeight);
-  for (auto _ : state) {
-    std::fill(pixels.begin(), pixels.end(), 0u);
-    for (int i = 0; i < LevelEntryCount; ++i) {
-      const LevelCell cell = LevelEntry(level.data(), i);
-      const int px = 5 * cell.cx, py = 5 * cell.cy;
-      for (int d = 0; d <= 5; ++d) pixels[(py + d) * FieldWidth + px] = 0x808080;
-      for (int d = 0; d <= 5; ++d) pixels[(py + d) * FieldWidth + px + 5] = 0x808080;
-      for (int d = 0; d <= 5; ++d) pixels[py * FieldWidth + px + d] = 0x808080;
-      for (int d = 0; d <= 5; ++d) pixels[(py + 5) * FieldWidth + px + d] = 0x808080;
-      for (int dx = 1; dx < 5; ++dx)
-        for (int dy = 1; dy < 5; ++dy) pixels[(py + dy) * FieldWidth + px + dx] = 0xC0C0C0;
-    }
+  };
+  auto plainFrame = [&] {
+    PlainArrayFrame(pixels);
     benchmark::DoNotOptimize(pixels.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * LevelEntryCount * 40);
-}
-
-BENCHMARK(PlainArrayBaseline)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CanvasLevelLoadFrame)->Unit(benchmark::kMicrosecond);
-
-// Prints the runs as usual and, at the end, the canvas frame's time as a
-// multiple of the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // With repetitions the median stands for a benchmark; without, its run.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string& name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[name] = run.GetAdjustedRealTime();
-      else if (run.run_type == Run::RT_Iteration)
-        times[name] = run.GetAdjustedRealTime();
+  };
+  std::vector<double> canvasTimes, plainTimes;
+  bool canvasFirst = true;
+  for (auto _ : state) {
+    // Each goes first in every other turn, so that neither always finds the
+    // caches as the other left them.
+    if (canvasFirst) {
+      canvasTimes.push_back(Microseconds(canvasFrame));
+      plainTimes.push_back(Microseconds(plainFrame));
+    } else {
+      plainTimes.push_back(Microseconds(plainFrame));
+      canvasTimes.push_back(Microseconds(canvasFrame));
     }
+    canvasFirst = !canvasFirst;
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::map<std::string, double>& figures = medians.empty() ? times : medians;
-    const auto canvas = figures.find("CanvasLevelLoadFrame");
-    const auto baseline = figures.find("PlainArrayBaseline");
-    if (canvas != figures.end() && baseline != figures.end() && baseline->second > 0)
-      std::printf("level-load frame through the canvas: %.2fx the plain-array baseline (%s)\n",
-                  canvas->second / baseline->second, medians.empty() ? "one run each" : "medians");
+  if (field.grid.pixels != pixels) {
+    state.SkipWithError("the canvas frame and the baseline drew different fields");
+    return;
   }
-
- private:
-  std::map<std::string, double> times;
-  std::map<std::string, double> medians;
-};
+  const double canvas = Median(canvasTimes);
+  const double plain = Median(plainTimes);
+  state.counters["canvas_us"] = canvas;
+  state.counters["plain_array_us"] = plain;
+  state.counters["ratio"] = canvas / plain;
+}
+BENCHMARK(LevelLoadFrameAgainstPlainArray)
+    ->Iterations(400)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -110,8 +123,7 @@ int main(int argc, char** argv) {
         .write(reinterpret_cast<const char*>(level.data()), static_cast<std::streamsize>(level.size()));
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(pattern);
   return 0;
