@@ -2,19 +2,10 @@
 
 #include <ctime>
 
+#include "platform/system_clock.h"
+
 namespace platform {
 namespace {
-
-std::uint32_t SystemMilliseconds() {
-  // CLOCK_MONOTONIC counts from boot on Linux (suspend aside), which is what
-  // "milliseconds since the system started" asks; its low 32 bits wrap as
-  // the original clock does.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto milliseconds =
-      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(milliseconds);
-}
 
 std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr))); }
 
