@@ -1,0 +1,64 @@
+// Pixels in a format given by bit masks, as a display reports the format of
+// its surfaces and a bitmap the format of its pixels: how an exact colour is
+// packed into such a pixel, and how a pixel widens back into a colour.
+//
+// The canvases keep exact colours apart from the screen; these are the two
+// directions in which a back end with real surfaces and real bitmaps moves
+// between the canvases and raw memory.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+// One channel of a pixel: its bits lie under `mask`, the lowest at `shift`.
+struct PixelChannel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  int bits = 0;
+};
+
+struct PixelFormat {
+  int bitCount = 0;  // 16, 24 or 32
+  PixelChannel red;
+  PixelChannel green;
+  PixelChannel blue;
+
+  int BytesPerPixel() const { return bitCount / 8; }
+};
+
+// The format of pixels of `bitCount` bits whose channels lie under the three
+// masks. False, and no format, when there is none: a bit count other than
+// 16, 24 or 32, a mask that is empty, not one run of bits, beyond the bit
+// count, or overlapping another.
+bool PixelFormatFromMasks(int bitCount, std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask,
+                          PixelFormat* format);
+
+// A channel of `bits` bits widened to 8 by repeating its bits downwards, so
+// that the darkest stays black and the brightest full.
+std::uint8_t WidenedChannel(std::uint32_t value, int bits);
+
+// The pixel value of a colour: each channel keeps its top bits.
+std::uint32_t PackColor(const PixelFormat& format, COLORREF colour);
+
+// The colour that a pixel value shows, its channels widened.
+COLORREF UnpackPixel(const PixelFormat& format, std::uint32_t pixel);
+
+// The pixel at `at` in memory, little-endian, of the format's width; and the
+// same for writing.
+std::uint32_t ReadPixel(const unsigned char* at, int bytesPerPixel);
+void WritePixel(unsigned char* at, int bytesPerPixel, std::uint32_t pixel);
+
+// The whole grid packed into memory whose rows lie `pitch` bytes apart and
+// hold at least the grid's width of pixels.
+void PackGrid(const PixelGrid& grid, const PixelFormat& format, unsigned char* memory, long pitch);
+
+// Memory laid out as PackGrid writes it, read back into the grid: every
+// pixel whose memory no longer holds the packed value of the grid's colour
+// takes the colour that the memory shows; the others keep their exact
+// colours. Returns the pixels changed.
+long ReconcileGrid(PixelGrid& grid, const PixelFormat& format, const unsigned char* memory, long pitch);
+
+}  // namespace platform
