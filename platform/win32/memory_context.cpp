@@ -1,0 +1,117 @@
+// Memory drawing contexts: the system's, compatible with the screen. A
+// bitmap selected into one becomes a canvas of the bitmap's exact colours,
+// read from the section's own pixels, that StretchBlt copies from.
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/win32/bitmap_object.h"
+
+namespace platform {
+
+namespace {
+
+struct MemoryContext {
+  MemoryContext() { own.selectedInto = &canvas; }
+
+  ::HDC handle = nullptr;
+  // The system's first picture of the context, put back before it ends.
+  ::HGDIOBJ firstPicture = nullptr;
+  // A new context holds a picture of its own, one black pixel, until a
+  // bitmap is selected into it.
+  Bitmap own{nullptr, PixelGrid(1, 1), true, nullptr};
+  Canvas canvas{own.pixels};
+  platform::HBITMAP selected = &own;
+};
+
+std::vector<std::unique_ptr<MemoryContext>> contexts;
+
+MemoryContext* Find(platform::HDC dc) {
+  for (const auto& context : contexts) {
+    if (&context->canvas == dc) return context.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+platform::HDC CreateCompatibleDC(platform::HDC /*like*/) {
+  std::unique_ptr<MemoryContext> context(new (std::nothrow) MemoryContext);
+  if (context == nullptr) return nullptr;
+  context->handle = ::CreateCompatibleDC(nullptr);
+  if (context->handle == nullptr) return nullptr;
+  try {
+    contexts.push_back(std::move(context));
+  } catch (const std::bad_alloc&) {
+    ::DeleteDC(context->handle);
+    return nullptr;
+  }
+  return &contexts.back()->canvas;
+}
+
+platform::HBITMAP SelectObject(platform::HDC memoryContext, platform::HBITMAP bitmap) {
+  MemoryContext* context = Find(memoryContext);
+  if (context == nullptr || bitmap == nullptr) return nullptr;
+  // A context takes back its own picture, or a bitmap that is nobody's.
+  if (bitmap != &context->own && !win32::IsLiveBitmap(bitmap)) return nullptr;
+  if (bitmap->selectedInto != nullptr && bitmap->selectedInto != memoryContext) return nullptr;
+  if (bitmap == &context->own) {
+    if (context->firstPicture != nullptr) ::SelectObject(context->handle, context->firstPicture);
+    context->firstPicture = nullptr;
+  } else {
+    ::HGDIOBJ previous = ::SelectObject(context->handle, bitmap->handle);
+    if (previous == nullptr || previous == HGDI_ERROR) return nullptr;
+    if (context->firstPicture == nullptr) context->firstPicture = previous;
+    // A section that cannot be read gives an empty picture: a copy from it
+    // leaves its destination alone.
+    if (!bitmap->read && !win32::ReadSectionPixels(context->handle, *bitmap)) bitmap->pixels = PixelGrid();
+    bitmap->read = true;
+  }
+  platform::HBITMAP previous = context->selected;
+  previous->selectedInto = nullptr;
+  context->selected = bitmap;
+  bitmap->selectedInto = memoryContext;
+  context->canvas.grid = &bitmap->pixels;
+  return previous;
+}
+
+BOOL DeleteDC(platform::HDC memoryContext) {
+  MemoryContext* context = Find(memoryContext);
+  if (context == nullptr) return 0;
+  context->selected->selectedInto = nullptr;
+  if (context->firstPicture != nullptr) ::SelectObject(context->handle, context->firstPicture);
+  ::DeleteDC(context->handle);
+  std::erase_if(contexts, [&](const std::unique_ptr<MemoryContext>& held) { return held.get() == context; });
+  return 1;
+}
+
+BOOL StretchBlt(platform::HDC destination, int x, int y, int width, int height, platform::HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD operation) {
+  if (destination == nullptr || source == nullptr || operation != SRCCOPY) return 0;
+  if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
+  PixelGrid& to = *destination->grid;
+  // A copy within one picture reads the picture as it was before the copy.
+  PixelGrid before;
+  const PixelGrid* from = source->grid;
+  if (from == &to) {
+    before = to;
+    from = &before;
+  }
+  // Nearest pixel, as the system's StretchBlt in its default mode: pixel
+  // for pixel at equal size.
+  for (long long row = 0; row < height; ++row) {
+    const long long toY = y + row;
+    const long long fromY = sourceY + row * sourceHeight / height;
+    if (toY < 0 || toY >= to.height || fromY < 0 || fromY >= from->height) continue;
+    for (long long column = 0; column < width; ++column) {
+      const long long toX = x + column;
+      const long long fromX = sourceX + column * sourceWidth / width;
+      if (toX < 0 || toX >= to.width || fromX < 0 || fromX >= from->width) continue;
+      to.At(static_cast<int>(toX), static_cast<int>(toY)) = from->At(static_cast<int>(fromX), static_cast<int>(fromY));
+    }
+  }
+  return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// The message box: the one way the game tells the player why it cannot go
+// on. The same text goes to standard error, so that a run without a screen
+// still explains itself.
+#include "platform/win32/window_object.h"
+
+namespace platform {
+
+namespace {
+
+MessageBoxHandler replacementHandler = nullptr;
+
+}  // namespace
+
+int MessageBoxA(platform::HWND window, const char* text, const char* caption, UINT type) {
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "";
+  win32::TellOnStandardError((std::string(caption) + ": " + text).c_str());
+  if (replacementHandler != nullptr) return replacementHandler(window, text, caption, type);
+  return ::MessageBoxA(win32::SystemWindow(window), text, caption, type);
+}
+
+void ReplaceMessageBox(MessageBoxHandler handler) { replacementHandler = handler; }
+
+}  // namespace platform

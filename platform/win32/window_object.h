@@ -1,0 +1,32 @@
+// Inside the Windows back end: the game's window is an object of the back
+// end holding the system's window, so that the game's procedure gets the
+// game's handle with every message.
+#pragma once
+
+#include "platform/win32/windows_bridge.h"
+
+namespace platform {
+
+struct Window {
+  ::HWND handle = nullptr;
+};
+
+namespace win32 {
+
+// The game's window for a system window, made on its first message; null
+// for a window that is not the game's.
+platform::HWND WindowOf(::HWND handle);
+
+// The system's window of a game window; null for none.
+::HWND SystemWindow(platform::HWND window);
+
+// The procedure that the window's class was registered with; null for a
+// class that the game did not register.
+platform::WNDPROC ProcedureOf(::HWND handle);
+
+// The procedure that every window of the game's classes has: it hands each
+// message to the game's procedure with the game's handle.
+::LRESULT CALLBACK SystemWindowProc(::HWND handle, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);
+
+}  // namespace win32
+}  // namespace platform
