@@ -2,11 +2,8 @@
 // from the program's resources or from a BMP file, and its pixels are read
 // as exact colours in every bit depth that the section may hold.
 //
-// A file is looked at before the system reads it: only a regular file of a
-// sane size whose header claims a picture of a sane size, with all the
-// pixels that it claims, goes to LoadImageA, and it stays open, shared for
-// reading only, until the system has read it, so that nothing can change it
-// in between.
+// A file is looked at before the system reads it: only what the game's own
+// bounded reader takes goes to LoadImageA.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,94 +19,33 @@ namespace {
 std::unordered_set<Bitmap*> liveBitmaps;
 std::string lastProblem;
 
-// The largest picture loaded: a side of 16384 pixels and 4,194,304 pixels
-// in all (2048 x 2048), far beyond the status bar's 640 x 39, as on Linux.
-// A damaged or hostile header may claim billions of pixels, and the system
-// would look for the memory for all of them.
-constexpr long long LargestPictureSide = 16384;
-constexpr long long LargestPictureArea = 1ll << 22;
-// The largest file looked at: the largest picture at 32 bits per pixel, its
-// headers and colour table, and room to spare.
-constexpr long long LargestFileBytes = 64ll << 20;
-
 platform::HANDLE Refuse(std::string problem) {
   lastProblem = std::move(problem);
   return nullptr;
 }
 
-long long LittleEndian(const unsigned char* bytes, int count, bool isSigned) {
-  std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-  if (!isSigned) return value;
-  return count == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
-}
-
-// What is wrong with the file's header and the pixels that it claims, if
-// anything the system should not be trusted with; empty when the file may
-// go to the system.
-std::string HeaderProblem(const unsigned char* head, std::size_t got, long long fileBytes) {
-  if (got < 26 || head[0] != 'B' || head[1] != 'M') return "is not a bitmap: it has no bitmap header";
-  const long long pixelsAt = LittleEndian(head + 10, 4, false);
-  const long long headerBytes = LittleEndian(head + 14, 4, false);
-  const bool core = headerBytes == 12;
-  if (!core && (headerBytes < 40 || got < 14 + 40)) return "is not a bitmap: its header is cut short";
-  long long width = core ? LittleEndian(head + 18, 2, false) : LittleEndian(head + 18, 4, true);
-  long long height = core ? LittleEndian(head + 20, 2, false) : LittleEndian(head + 22, 4, true);
-  const long long bitCount = LittleEndian(head + (core ? 24 : 28), 2, false);
-  const long long compression = core ? 0 : LittleEndian(head + 30, 4, false);
-  width = width < 0 ? -width : width;
-  height = height < 0 ? -height : height;
-  if (width > LargestPictureSide || height > LargestPictureSide || width * height > LargestPictureArea) {
-    return "is too large: its header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-  }
-  if (pixelsAt > fileBytes) return "is not a bitmap: its pixels would lie beyond its end";
-  // Rows of uncompressed pixels (BI_RGB, BI_BITFIELDS) fill whole 32-bit
-  // words; compressed ones are as long as their runs, which the system
-  // reads within the file.
-  if (compression == 0 || compression == 3) {
-    const long long rowBytes = (width * bitCount + 31) / 32 * 4;
-    if (pixelsAt + rowBytes * height > fileBytes) {
-      return "is not a bitmap: the file is shorter than the pixels that it claims";
-    }
-  }
-  return {};
-}
-
-// Opens the file for reading, shared with readers only, and checks it; null
-// with the problem told when it may not go to the system.
-::HANDLE OpenCheckedFile(const char* name) {
+// Holds the file open, shared with readers only, while the game's own reader
+// looks at it and the system then loads it, so that nothing can change or
+// replace it in between. Null, with the problem told, when the file may not
+// go to the system: the game's reader (platform/bmp_file.h) takes only a
+// regular file, reads it within bounds and refuses what it cannot decode,
+// in the same words as on Linux.
+::HANDLE HoldCheckedFile(const char* name) {
   ::HANDLE file =
       ::CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const ::DWORD error = ::GetLastError();
-    lastProblem = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                      ? std::string("was not found")
-                      : "could not be read: " + win32::SystemErrorText(error);
+  const ::DWORD error = file == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+  PixelGrid picture;
+  std::string problem;
+  if (!ReadBmpFile(name, picture, problem)) {
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+    lastProblem = problem;
     return nullptr;
   }
-  std::string problem;
-  ::LARGE_INTEGER size{};
-  if (::GetFileType(file) != FILE_TYPE_DISK) {
-    problem = "could not be read: it is not a regular file";
-  } else if (::GetFileSizeEx(file, &size) == 0) {
-    problem = "could not be read: " + win32::SystemErrorText(::GetLastError());
-  } else if (size.QuadPart == 0) {
-    problem = "is not a bitmap: the file is empty";
-  } else if (size.QuadPart > LargestFileBytes) {
-    problem = "is too large: the file holds " + std::to_string(size.QuadPart) + " bytes";
-  } else {
-    unsigned char head[14 + 40] = {};
-    ::DWORD got = 0;
-    if (::ReadFile(file, head, sizeof head, &got, nullptr) == 0) {
-      problem = "could not be read: " + win32::SystemErrorText(::GetLastError());
-    } else {
-      problem = HeaderProblem(head, got, size.QuadPart);
-    }
+  if (file == INVALID_HANDLE_VALUE) {
+    lastProblem = "could not be read: " + win32::SystemErrorText(error);
+    return nullptr;
   }
-  if (problem.empty()) return file;
-  ::CloseHandle(file);
-  lastProblem = problem;
-  return nullptr;
+  return file;
 }
 
 platform::HANDLE Adopt(::HBITMAP handle) {
@@ -149,10 +85,7 @@ bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
   const long long width = section.dsBm.bmWidth;
   const long long height = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
   const int bitCount = section.dsBm.bmBitsPixel;
-  if (width <= 0 || height <= 0 || width > LargestPictureSide || height > LargestPictureSide ||
-      width * height > LargestPictureArea) {
-    return false;
-  }
+  if (width <= 0 || height <= 0 || width * height > LargestPicturePixels) return false;
   // Rows lie bottom-up unless the section's header has a negative height.
   const bool topDown = section.dsBmih.biHeight < 0;
   const long long rowBytes = (width * bitCount + 31) / 32 * 4;
@@ -216,7 +149,7 @@ platform::HANDLE LoadImageA(platform::HINSTANCE module, LPCSTR name, UINT type, 
   if (name == nullptr) return Refuse("has no name");
   if (type != IMAGE_BITMAP) return Refuse("is not a bitmap");
   if (width < 0 || height < 0) return Refuse("was asked for at a size below nothing");
-  if (static_cast<long long>(width) * height > LargestPictureArea) {
+  if (static_cast<long long>(width) * height > LargestPicturePixels) {
     return Refuse("was asked for at a size too large to hold");
   }
   if ((flags & LR_LOADFROMFILE) == 0) {
@@ -226,7 +159,7 @@ platform::HANDLE LoadImageA(platform::HINSTANCE module, LPCSTR name, UINT type, 
     return Adopt(handle);
   }
   if (IS_INTRESOURCE(name)) return Refuse("names no file");
-  ::HANDLE file = OpenCheckedFile(name);
+  ::HANDLE file = HoldCheckedFile(name);
   if (file == nullptr) return nullptr;
   ::SetLastError(0);
   auto* handle = static_cast<::HBITMAP>(::LoadImageA(nullptr, name, IMAGE_BITMAP, width, height, flags));

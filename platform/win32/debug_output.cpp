@@ -7,7 +7,7 @@ namespace platform {
 void OutputDebugStringA(LPCSTR text) {
   if (text == nullptr) return;
   ::OutputDebugStringA(text);
-  win32::TellOnStandardError(text);
+  WriteErrorLine("%s", text);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The window: made, shown and ended by the system; the game knows it by the
 // back end's object, which lives from the window's first message to its
 // last.
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -8,7 +9,15 @@
 
 namespace platform {
 
+namespace {
+
+std::atomic<::HWND> liveWindow{nullptr};
+
+}  // namespace
+
 namespace win32 {
+
+::HWND LiveWindow() { return liveWindow.load(); }
 
 platform::HWND WindowOf(::HWND handle) {
   if (handle == nullptr) return nullptr;
@@ -29,6 +38,8 @@ platform::HWND WindowOf(::HWND handle) {
                                : ::DefWindowProcA(handle, message, wParam, lParam);
   // The window's last message: its object goes with it.
   if (message == WM_NCDESTROY && window != nullptr) {
+    ::HWND expected = handle;
+    liveWindow.compare_exchange_strong(expected, nullptr);
     ::SetWindowLongPtrA(handle, GWLP_USERDATA, 0);
     delete window;
   }
@@ -44,6 +55,7 @@ platform::HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DW
                                LPVOID creationData) {
   ::HWND handle = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, win32::SystemWindow(parent),
                                     static_cast<::HMENU>(menu), win32::SystemModule(instance), creationData);
+  if (handle != nullptr) liveWindow.store(handle);
   return win32::WindowOf(handle);
 }
 

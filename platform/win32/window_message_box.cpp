@@ -14,7 +14,7 @@ MessageBoxHandler replacementHandler = nullptr;
 int MessageBoxA(platform::HWND window, const char* text, const char* caption, UINT type) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
-  win32::TellOnStandardError((std::string(caption) + ": " + text).c_str());
+  WriteErrorLine("%s: %s", caption, text);
   if (replacementHandler != nullptr) return replacementHandler(window, text, caption, type);
   return ::MessageBoxA(win32::SystemWindow(window), text, caption, type);
 }

@@ -20,6 +20,10 @@ platform::HWND WindowOf(::HWND handle);
 // The system's window of a game window; null for none.
 ::HWND SystemWindow(platform::HWND window);
 
+// The game's window that is still there, the last one made; null for none.
+// Any thread may ask.
+::HWND LiveWindow();
+
 // The procedure that the window's class was registered with; null for a
 // class that the game did not register.
 platform::WNDPROC ProcedureOf(::HWND handle);

@@ -15,10 +15,12 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "platform/direct_draw.h"
+#include "platform/error_line.h"
 #include "platform/pixel_format.h"
 #include "platform/system_clock.h"
 #include "platform/virtual_keys.h"
@@ -94,8 +96,5 @@ inline platform::HCURSOR GameCursor(::HCURSOR cursor) { return reinterpret_cast<
 
 // The text that the system gives for an error code, without its line break.
 std::string SystemErrorText(DWORD code);
-
-// Writes each line of `text` to standard error after "glimworm: ".
-void TellOnStandardError(const char* text);
 
 }  // namespace platform::win32

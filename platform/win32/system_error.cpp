@@ -1,5 +1,5 @@
-// Texts for the player on standard error, and the system's words for its
-// error codes.
+// The system's words for its error codes, for the problems that the game
+// tells.
 #include <cstdio>
 
 #include "platform/win32/windows_bridge.h"
@@ -20,19 +20,6 @@ std::string SystemErrorText(DWORD code) {
     said = number;
   }
   return said;
-}
-
-void TellOnStandardError(const char* text) {
-  // Every line on its own, after the program's name; an empty last line
-  // (a text that ends in a line break) is no line.
-  const char* line = text;
-  while (*line != '\0') {
-    const char* end = line;
-    while (*end != '\0' && *end != '\n') ++end;
-    std::fprintf(stderr, "glimworm: %.*s\n", static_cast<int>(end - line), line);
-    line = *end == '\n' ? end + 1 : end;
-  }
-  std::fflush(stderr);
 }
 
 }  // namespace platform::win32
