@@ -94,6 +94,10 @@ inline ::HCURSOR SystemCursor(platform::HCURSOR cursor) {
 }
 inline platform::HCURSOR GameCursor(::HCURSOR cursor) { return reinterpret_cast<platform::HCURSOR>(cursor); }
 
+// Hands the process over to the game's WinMain (platform/program_entry.h),
+// whose name the system's headers give to the system's.
+int StartGame(platform::HINSTANCE module, char* commandLine, int showCommand);
+
 // The text that the system gives for an error code, without its line break.
 std::string SystemErrorText(DWORD code);
 

@@ -1,0 +1,11 @@
+// The hand-over from the system's WinMain to the game's. The two share a
+// name, so this file sees only the game's, and the system's headers stay out.
+#include "platform/program_entry.h"
+
+namespace platform::win32 {
+
+int StartGame(HINSTANCE module, LPSTR commandLine, int showCommand) {
+  return ::WinMain(module, nullptr, commandLine, showCommand);
+}
+
+}  // namespace platform::win32
