@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/win32/bitmap_object.h"
 
@@ -22,6 +23,11 @@ std::string lastProblem;
 platform::HANDLE Refuse(std::string problem) {
   lastProblem = std::move(problem);
   return nullptr;
+}
+
+COLORREF FromTable(const ::RGBQUAD* table, unsigned entries, unsigned index) {
+  if (index >= entries) return RGB(0, 0, 0);
+  return RGB(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue);
 }
 
 // Holds the file open, shared with readers only, while the game's own reader
@@ -48,35 +54,9 @@ platform::HANDLE Refuse(std::string problem) {
   return file;
 }
 
-platform::HANDLE Adopt(::HBITMAP handle) {
-  auto* bitmap = new (std::nothrow) Bitmap;
-  if (bitmap == nullptr) {
-    ::DeleteObject(handle);
-    return Refuse("is too large to hold");
-  }
-  bitmap->handle = handle;
-  try {
-    liveBitmaps.insert(bitmap);
-  } catch (const std::bad_alloc&) {
-    delete bitmap;
-    ::DeleteObject(handle);
-    return Refuse("is too large to hold");
-  }
-  lastProblem.clear();
-  return bitmap;
-}
-
-COLORREF FromTable(const ::RGBQUAD* table, unsigned entries, unsigned index) {
-  if (index >= entries) return RGB(0, 0, 0);
-  return RGB(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue);
-}
-
-}  // namespace
-
-namespace win32 {
-
-bool IsLiveBitmap(platform::HBITMAP bitmap) { return liveBitmaps.count(bitmap) != 0; }
-
+// Reads the section's own pixels, in whatever bit depth it holds them, into
+// exact colours; `context` is a memory context that holds the section, for
+// its colour table.
 bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
   ::DIBSECTION section{};
   if (::GetObjectA(bitmap.handle, sizeof section, &section) != sizeof section || section.dsBm.bmBits == nullptr) {
@@ -139,9 +119,87 @@ bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
       bitmap.pixels.At(static_cast<int>(x), static_cast<int>(y)) = colour;
     }
   }
-  bitmap.read = true;
   return true;
 }
+
+// A bitmap that is no section (a picture of the screen's own format) is
+// read through the system, as 32-bit colours.
+bool ReadOtherPixels(::HDC context, Bitmap& bitmap) {
+  ::BITMAP size{};
+  if (::GetObjectA(bitmap.handle, sizeof size, &size) == 0) return false;
+  const long long width = size.bmWidth;
+  const long long height = size.bmHeight < 0 ? -size.bmHeight : size.bmHeight;
+  if (width <= 0 || height <= 0 || width * height > LargestPicturePixels) return false;
+  ::BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = static_cast<LONG>(width);
+  info.bmiHeader.biHeight = static_cast<LONG>(-height);  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width * height));
+  if (::GetDIBits(context, bitmap.handle, 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS) == 0) {
+    return false;
+  }
+  bitmap.pixels = PixelGrid(static_cast<int>(width), static_cast<int>(height));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::uint32_t pixel = rows[i];  // 0x00RRGGBB
+    bitmap.pixels.pixels[i] = RGB(static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                  static_cast<std::uint8_t>(pixel));
+  }
+  return true;
+}
+
+// The bitmap's exact colours, read once, as it is loaded. False when its
+// pixels cannot be had.
+bool ReadPixels(Bitmap& bitmap) {
+  ::HDC context = ::CreateCompatibleDC(nullptr);
+  if (context == nullptr) return false;
+  ::DIBSECTION section{};
+  bool read = false;
+  try {
+    if (::GetObjectA(bitmap.handle, sizeof section, &section) == sizeof section) {
+      ::HGDIOBJ previous = ::SelectObject(context, bitmap.handle);
+      read = previous != nullptr && previous != HGDI_ERROR && ReadSectionPixels(context, bitmap);
+      if (previous != nullptr && previous != HGDI_ERROR) ::SelectObject(context, previous);
+    } else {
+      read = ReadOtherPixels(context, bitmap);
+    }
+  } catch (const std::bad_alloc&) {
+    read = false;
+  }
+  ::DeleteDC(context);
+  return read;
+}
+
+platform::HANDLE Adopt(::HBITMAP handle) {
+  auto* bitmap = new (std::nothrow) Bitmap;
+  if (bitmap == nullptr) {
+    ::DeleteObject(handle);
+    return Refuse("is too large to hold");
+  }
+  bitmap->handle = handle;
+  if (!ReadPixels(*bitmap)) {
+    delete bitmap;
+    ::DeleteObject(handle);
+    return Refuse("could not be read from the system's bitmap");
+  }
+  try {
+    liveBitmaps.insert(bitmap);
+  } catch (const std::bad_alloc&) {
+    delete bitmap;
+    ::DeleteObject(handle);
+    return Refuse("is too large to hold");
+  }
+  lastProblem.clear();
+  return bitmap;
+}
+
+}  // namespace
+
+namespace win32 {
+
+bool IsLiveBitmap(platform::HBITMAP bitmap) { return liveBitmaps.count(bitmap) != 0; }
 
 }  // namespace win32
 
@@ -152,6 +210,9 @@ platform::HANDLE LoadImageA(platform::HINSTANCE module, LPCSTR name, UINT type, 
   if (static_cast<long long>(width) * height > LargestPicturePixels) {
     return Refuse("was asked for at a size too large to hold");
   }
+  // Always as a section, whose pixels keep the picture's own colours: a
+  // bitmap of the screen's format would have them rounded to 16 bits.
+  flags |= LR_CREATEDIBSECTION;
   if ((flags & LR_LOADFROMFILE) == 0) {
     auto* handle =
         static_cast<::HBITMAP>(::LoadImageA(win32::SystemModule(module), name, IMAGE_BITMAP, width, height, flags));

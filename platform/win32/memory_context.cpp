@@ -1,6 +1,7 @@
 // Memory drawing contexts: the system's, compatible with the screen. A
 // bitmap selected into one becomes a canvas of the bitmap's exact colours,
-// read from the section's own pixels, that StretchBlt copies from.
+// read from the section's own pixels when it was loaded, that StretchBlt
+// copies from.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -20,7 +21,7 @@ struct MemoryContext {
   ::HGDIOBJ firstPicture = nullptr;
   // A new context holds a picture of its own, one black pixel, until a
   // bitmap is selected into it.
-  Bitmap own{nullptr, PixelGrid(1, 1), true, nullptr};
+  Bitmap own{nullptr, PixelGrid(1, 1), nullptr};
   Canvas canvas{own.pixels};
   platform::HBITMAP selected = &own;
 };
@@ -63,10 +64,6 @@ platform::HBITMAP SelectObject(platform::HDC memoryContext, platform::HBITMAP bi
     ::HGDIOBJ previous = ::SelectObject(context->handle, bitmap->handle);
     if (previous == nullptr || previous == HGDI_ERROR) return nullptr;
     if (context->firstPicture == nullptr) context->firstPicture = previous;
-    // A section that cannot be read gives an empty picture: a copy from it
-    // leaves its destination alone.
-    if (!bitmap->read && !win32::ReadSectionPixels(context->handle, *bitmap)) bitmap->pixels = PixelGrid();
-    bitmap->read = true;
   }
   platform::HBITMAP previous = context->selected;
   previous->selectedInto = nullptr;

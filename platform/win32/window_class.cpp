@@ -29,7 +29,9 @@ platform::ATOM RegisterClassA(const platform::WNDCLASSA* windowClass) {
   system.lpfnWndProc = win32::SystemWindowProc;
   system.cbClsExtra = windowClass->cbClsExtra;
   system.cbWndExtra = windowClass->cbWndExtra;
-  system.hInstance = win32::SystemModule(windowClass->hInstance);
+  // A class without a module is the program's own.
+  system.hInstance =
+      windowClass->hInstance != nullptr ? win32::SystemModule(windowClass->hInstance) : ::GetModuleHandleA(nullptr);
   system.hIcon = win32::SystemIcon(windowClass->hIcon);
   system.hCursor = win32::SystemCursor(windowClass->hCursor);
   // A window class with a background has the system paint it in its colour.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 #include "platform/win32/window_object.h"
 
@@ -12,6 +13,8 @@ namespace platform {
 namespace {
 
 std::atomic<::HWND> liveWindow{nullptr};
+// The game's windows that have not yet had their last message.
+std::unordered_set<platform::HWND> liveWindows;
 
 }  // namespace
 
@@ -20,11 +23,20 @@ namespace win32 {
 ::HWND LiveWindow() { return liveWindow.load(); }
 
 platform::HWND WindowOf(::HWND handle) {
-  if (handle == nullptr) return nullptr;
+  // Only a window of the game's classes carries the game's object; the
+  // system's own windows keep their own data in the same place.
+  if (handle == nullptr || ProcedureOf(handle) == nullptr) return nullptr;
   auto* window = reinterpret_cast<platform::Window*>(::GetWindowLongPtrA(handle, GWLP_USERDATA));
-  if (window != nullptr || ProcedureOf(handle) == nullptr) return window;
+  if (window != nullptr) return window;
   window = new (std::nothrow) platform::Window{handle};
-  if (window != nullptr) ::SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  if (window == nullptr) return nullptr;
+  try {
+    liveWindows.insert(window);
+  } catch (const std::bad_alloc&) {
+    delete window;
+    return nullptr;
+  }
+  ::SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   return window;
 }
 
@@ -33,7 +45,10 @@ platform::HWND WindowOf(::HWND handle) {
 ::LRESULT CALLBACK SystemWindowProc(::HWND handle, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
   platform::HWND window = WindowOf(handle);
   const platform::WNDPROC procedure = ProcedureOf(handle);
-  const ::LRESULT result = window != nullptr && procedure != nullptr
+  // The making of the window is the system's: the game's procedure, which
+  // knows WM_CREATE as the first message, could end it before that by
+  // answering the earlier WM_NCCREATE with 0.
+  const ::LRESULT result = window != nullptr && procedure != nullptr && message != WM_NCCREATE
                                ? procedure(window, message, wParam, lParam)
                                : ::DefWindowProcA(handle, message, wParam, lParam);
   // The window's last message: its object goes with it.
@@ -41,6 +56,7 @@ platform::HWND WindowOf(::HWND handle) {
     ::HWND expected = handle;
     liveWindow.compare_exchange_strong(expected, nullptr);
     ::SetWindowLongPtrA(handle, GWLP_USERDATA, 0);
+    liveWindows.erase(window);
     delete window;
   }
   return result;
@@ -53,8 +69,10 @@ int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 platform::HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                                int height, platform::HWND parent, platform::HMENU menu, platform::HINSTANCE instance,
                                LPVOID creationData) {
+  // A window without a module is the program's own, as its classes are.
+  ::HINSTANCE module = instance != nullptr ? win32::SystemModule(instance) : ::GetModuleHandleA(nullptr);
   ::HWND handle = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, win32::SystemWindow(parent),
-                                    static_cast<::HMENU>(menu), win32::SystemModule(instance), creationData);
+                                    static_cast<::HMENU>(menu), module, creationData);
   if (handle != nullptr) liveWindow.store(handle);
   return win32::WindowOf(handle);
 }
@@ -68,6 +86,8 @@ BOOL ShowWindow(platform::HWND window, int showCommand) {
   if (::IsWindowVisible(handle)) ::SetFocus(handle);
   return wasVisible;
 }
+
+BOOL IsWindow(platform::HWND window) { return liveWindows.count(window) != 0 ? 1 : 0; }
 
 BOOL UpdateWindow(platform::HWND window) { return ::UpdateWindow(win32::SystemWindow(window)); }
 

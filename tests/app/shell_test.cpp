@@ -97,7 +97,11 @@ TEST_F(Shell, KeysActOnTheirCodeAlone) {
 TEST_F(Shell, OtherMessagesGetTheDefaultHandling) {
   ASSERT_EQ(SetUpApplication(GetModuleHandleA(nullptr), SW_SHOWDEFAULT), 1);
   // Alt+F4 is left to the default handling, which closes the window.
-  MainWindowProc(TheJournalDisplay.window, WM_SYSKEYDOWN, 0x73, 1);
+  // The key report says Alt is held (bit 29), as a real Alt+F4's does; the
+  // system may answer with a close command of its own in the queue.
+  MainWindowProc(TheJournalDisplay.window, WM_SYSKEYDOWN, 0x73, 0x20000001);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageA(&message);
   EXPECT_EQ(IsWindow(TheJournalDisplay.window), 0);
   EXPECT_EQ(TheJournalDisplay.journal.back(), "release");
   EXPECT_EQ(AppActive, 0);
