@@ -184,7 +184,17 @@ class Run:
 
     def windows(self):
         """The top-level windows: id, name and geometry (x, y, width, height)."""
-        tree = self.x(["xwininfo", "-root", "-tree"]).stdout
+        # A window that ends while xwininfo walks the tree makes it fail with
+        # BadDrawable or BadWindow (the message box, the display's window made
+        # anew): the tree is then walked again.
+        for attempt in range(20):
+            done = self.x(["xwininfo", "-root", "-tree"], check=False)
+            if done.returncode == 0:
+                break
+            if "Bad" not in done.stderr or attempt == 19:
+                raise Failure("xwininfo -root -tree failed: " + done.stderr.strip())
+            time.sleep(0.02)
+        tree = done.stdout
         found = []
         for match in re.finditer(r'^\s+(0x[0-9a-f]+) "(.*)": .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+-?\d+\+-?\d+$',
                                  tree, re.MULTILINE):
