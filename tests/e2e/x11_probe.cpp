@@ -7,6 +7,7 @@
 //   focus WINDOW          gives the window the keyboard focus
 //   cursor                prints the pointer's picture: "WIDTH HEIGHT VISIBLE"
 //                         (VISIBLE counts its pixels that are not transparent)
+//   numlock               prints "on" or "off": whether NumLock is on
 //   wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]
 //                         waits until a pixel of that colour (each channel
 //                         within TOLERANCE) shows in the rectangle of the
@@ -16,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <time.h>
 
@@ -30,7 +32,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor |\n"
+               "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor | numlock |\n"
                "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]\n");
   return 2;
 }
@@ -82,6 +84,35 @@ int Channel(unsigned long pixel, unsigned long mask) {
   while (((mask >> shift) & 1) == 0) ++shift;
   const unsigned long largest = mask >> shift;
   return static_cast<int>(((pixel & mask) >> shift) * 255 / largest);
+}
+
+// NumLock is on while the modifier that holds the Num_Lock key is locked.
+int PrintNumLock(Display* display) {
+  const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+  XModifierKeymap* modifiers = XGetModifierMapping(display);
+  unsigned int mask = 0;
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    for (int k = 0; k < modifiers->max_keypermod; ++k) {
+      if (numLock != 0 && modifiers->modifiermap[modifier * modifiers->max_keypermod + k] == numLock) {
+        mask |= 1u << modifier;
+      }
+    }
+  }
+  XFreeModifiermap(modifiers);
+  if (mask == 0) {
+    std::fprintf(stderr, "glimworm-x11-probe: no modifier holds Num_Lock\n");
+    return 1;
+  }
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int state = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &state);
+  std::printf("%s\n", (state & mask) != 0 ? "on" : "off");
+  return 0;
 }
 
 int WaitColour(Display* display, char** argv, int argc) {
@@ -141,6 +172,8 @@ int main(int argc, char** argv) {
     result = Focus(display, WindowArgument(argv[2]));
   } else if (command == "cursor" && argc == 2) {
     result = PrintCursor(display);
+  } else if (command == "numlock" && argc == 2) {
+    result = PrintNumLock(display);
   } else if (command == "wait-colour" && (argc == 9 || argc == 10)) {
     result = WaitColour(display, argv + 2, argc - 2);
   } else {

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""The real game in odd surroundings: asked to end by a signal, under a flood
+of pointer motion, with no display, with standard error a pipe that nobody
+reads, and steered with the keypad. Same options and helpers as
+glimworm_e2e.py:
+
+    surroundings_e2e.py TEST --game ... (the options of glimworm_e2e.py)
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from glimworm_e2e import Failure, expect, head, main  # noqa: E402
+
+BOX = "ERROR"
+GAME = "Tovenbarr's Glimworm"
+
+
+def window_gone(run, name, seconds):
+    """Waits until no window of that name is left; False if one still is."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if all(title != name for _, title, _ in run.windows()):
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def expect_game_lines(text):
+    """Every line the game wrote starts with its name, and none is blank."""
+    lines = text.split("\n")
+    expect(lines[-1] == "", "standard error does not end with a line break: %r" % text)
+    for line in lines[:-1]:
+        expect(line.startswith("glimworm: "), "a line on standard error is not the game's: %r" % line)
+
+
+def test_signals_end_the_game_in_every_state(run):
+    """SIGTERM and SIGINT, with the message box up and while the game runs:
+    the orderly end, exit code 0, and the box gone with the game."""
+    run.lay_out()
+    run.start_x()
+    title = os.path.join(run.directory, "title.bmp")
+    kept = os.path.join(run.directory, "title.kept")
+    os.rename(title, kept)
+    for state in ("message box", "running"):
+        if state == "running":
+            os.rename(kept, title)
+        for signal_number in (signal.SIGTERM, signal.SIGINT):
+            case = "%s at the %s" % (signal.Signals(signal_number).name, state)
+            run.start_game()
+            if state == "message box":
+                run.window(name=BOX)
+                time.sleep(0.3)
+                run.shot("before-" + case.replace(" ", "-"))
+            else:
+                run.wait_for_walls()
+            run.game.send_signal(signal_number)
+            try:
+                code, seconds = run.wait_for_exit(run.options.end_within)
+            except Failure as failure:
+                raise Failure("%s: %s" % (case, failure))
+            expect(code == 0, "%s: exit code %d; standard error: %r" % (case, code, run.stderr()))
+            expect(window_gone(run, BOX, 1.0), "%s: the message box stayed on the screen" % case)
+            expect_game_lines(run.stderr())
+            print("%s: ended %.3f s after the signal" % (case, seconds))
+
+
+def test_escape_after_a_flood_of_pointer_moves(run):
+    """300 pointer moves at once, then Escape: the window ends within half a
+    second, as if the pointer had not moved."""
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    run.window()
+    moves = []
+    for i in range(300):
+        moves += ["mousemove", str(20 + (i * 7) % 600), str(20 + (i * 13) % 440)]
+    run.x(["xdotool"] + moves)
+    run.key("Escape")
+    start = time.monotonic()
+    expect(window_gone(run, GAME, 0.5), "the window was still there 0.5 s after Escape")
+    seconds = time.monotonic() - start
+    code, _ = run.wait_for_exit(run.options.end_within)
+    expect(code == 0, "exit code %d" % code)
+    print("the window ended %.3f s after Escape" % seconds)
+
+
+def test_no_display(run):
+    """No display to show the game on: one line on standard error, exit code
+    0, within the time of an ordinary end. A driver that SDL_VIDEODRIVER
+    names and that cannot start is told once too."""
+    run.lay_out()
+    unused = next(n for n in range(900, 1000) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+    cases = (
+        ({"DISPLAY": None}, "glimworm: no display to show the game on (DISPLAY is not set)\n"),
+        ({"DISPLAY": ":%d" % unused},
+         "glimworm: no display to show the game on (no X server answers at DISPLAY :%d)\n" % unused),
+        ({"SDL_VIDEODRIVER": "no-such-driver"},
+         "glimworm: SDL video could not start: no-such-driver not available\n"),
+    )
+    for changes, expected in cases:
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env.setdefault("DISPLAY", ":%d" % unused)
+        for name, value in changes.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        run.env = env
+        run.start_game()
+        code, seconds = run.wait_for_exit(run.options.end_within)
+        expect(code == 0, "%s: exit code %d" % (changes, code))
+        expect(run.stderr() == expected, "%s: standard error %r, not %r" % (changes, run.stderr(), expected))
+        print("%s: ended after %.3f s" % (changes, seconds))
+
+
+def start_with_a_broken_pipe(run):
+    """Starts the game with standard error a pipe whose reader has gone."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    run.game = subprocess.Popen(run.game_command(), cwd=run.directory, env=run.env,
+                                stdout=subprocess.DEVNULL, stderr=write_end)
+    os.close(write_end)
+    # What the game writes is lost; the failures name no lines of its.
+    run.stderr_file = open(run.stderr_path, "w")
+
+
+def test_standard_error_a_broken_pipe(run):
+    """A missing splath.bmp is told on standard error, which nobody reads: the
+    game plays on and ends with Escape. A missing title.bmp still gets its
+    message box."""
+    run.lay_out()
+    run.start_x()
+    os.remove(os.path.join(run.directory, "splath.bmp"))
+    start_with_a_broken_pipe(run)
+    run.wait_for_walls()
+    time.sleep(0.3)
+    run.check_running()
+    run.key("Escape")
+    code, _ = run.wait_for_exit(run.options.end_within)
+    expect(code == 0, "without splath.bmp: exit code %d" % code)
+
+    os.remove(os.path.join(run.directory, "title.bmp"))
+    start_with_a_broken_pipe(run)
+    run.window(name=BOX)
+    run.game.send_signal(signal.SIGTERM)
+    code, _ = run.wait_for_exit(run.options.end_within)
+    expect(code == 0, "without title.bmp: exit code %d" % code)
+
+
+def numlock(run):
+    return run.probe("numlock").stdout.strip()
+
+
+def direction(run, label):
+    """Where the head goes: its step between two screenshots."""
+    first = head(run.shot(label), label)
+    time.sleep(0.15)
+    later = head(run.shot(label + "-later"), label)
+    dx, dy = later[0] - first[0], later[1] - first[1]
+    return (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
+
+
+def test_keypad_arrows(run):
+    """With NumLock off the keypad's arrows turn the snake as the arrow keys
+    do; with NumLock on they are digits and do nothing."""
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    expect(numlock(run) == "off", "NumLock is on before the test")
+    turns = (("KP_Right", (1, 0)), ("KP_Down", (0, 1)), ("KP_Left", (-1, 0)), ("KP_Up", (0, -1)))
+    seen = []
+    for key, _ in turns:
+        run.key(key)
+        time.sleep(0.12)
+        seen.append(direction(run, "after-" + key))
+    for (key, wanted), moved in zip(turns, seen):
+        expect(moved == wanted, "after %s the head went %s, not %s" % (key, moved, wanted))
+    expect(numlock(run) == "off", "NumLock came on during the arrows")
+
+    # xdotool turns NumLock on to type the keypad's digits. Heading up, a 4
+    # or a 6 taken as an arrow would turn the snake.
+    # It presses Num_Lock for each digit, as if NumLock were a Shift: the
+    # probe makes sure that it is on for each.
+    for key in ("KP_4", "KP_6"):
+        if numlock(run) == "on":
+            run.key("Num_Lock")
+        run.key(key)
+        expect(numlock(run) == "on", "NumLock is not on for %s" % key)
+        time.sleep(0.12)
+        moved = direction(run, "after-" + key)
+        expect(moved == (0, -1), "with NumLock on, %s turned the head to %s" % (key, moved))
+
+
+TESTS = {
+    "signals": test_signals_end_the_game_in_every_state,
+    "pointer-flood": test_escape_after_a_flood_of_pointer_moves,
+    "no-display": test_no_display,
+    "broken-pipe": test_standard_error_a_broken_pipe,
+    "keypad": test_keypad_arrows,
+}
+
+if __name__ == "__main__":
+    sys.exit(main(TESTS))
