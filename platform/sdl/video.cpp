@@ -12,6 +12,12 @@ namespace platform {
 
 namespace {
 
+// An X server under load now and then drops a client that is still
+// connecting ("connection reset by peer"); a few more tries, a little apart,
+// tell that from a display that is not there, well within a second.
+constexpr int StartAttempts = 4;
+constexpr Uint32 PauseBetweenAttemptsMilliseconds = 50;
+
 // SDL's drivers that show no picture.
 constexpr const char* UnseenDrivers[] = {"offscreen", "dummy", "evdev"};
 
@@ -74,7 +80,12 @@ bool EnsureSdlVideo() {
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (int attempt = 1; attempt < StartAttempts && !started; ++attempt) {
+    SDL_Delay(PauseBetweenAttemptsMilliseconds);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) {
     failed = true;
     if (driverChosen) {
       WriteErrorLine("SDL video could not start: %s", SDL_GetError());
