@@ -140,7 +140,7 @@ void Presenter::Run() {
       lock.lock();
       jobDone = true;
     } else if (held != nullptr) {
-      const PixelGrid* picture = held;
+      const PixelGrid* picture = held.load();
       lock.unlock();
       {
         std::lock_guard screen(screenLock);
@@ -200,10 +200,7 @@ void Presenter::Show(const PixelGrid& picture) {
   changed.notify_all();
 }
 
-bool Presenter::Holding() {
-  std::lock_guard lock(mutex);
-  return held != nullptr;
-}
+bool Presenter::Holding() { return held.load() != nullptr; }
 
 void Presenter::WaitUntilShown() {
   std::unique_lock lock(mutex);

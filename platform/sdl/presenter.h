@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -90,7 +91,9 @@ class Presenter {
   bool started = false;
   bool ready = false;
   bool stopping = false;
-  const PixelGrid* held = nullptr;
+  // Changed under the mutex; read without it by Holding(), which the frame
+  // loop asks again and again while the picture is on its way.
+  std::atomic<const PixelGrid*> held = nullptr;
   std::function<void()> job;
   bool jobDone = false;
   std::string problem;
