@@ -63,10 +63,9 @@ std::string WhereNoDisplayIs() {
 }  // namespace
 
 bool EnsureSdlVideo() {
-  // A failure is told once and final: the window and the display both ask.
-  static bool failed = false;
+  // A failure is told once: the window and the display both ask.
+  static bool told = false;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-  if (failed) return false;
   // The program's end requests are its own (window_end_requests.cpp).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -74,8 +73,8 @@ bool EnsureSdlVideo() {
   if (!driverChosen) {
     const std::string drivers = DriversThatShowAPicture();
     if (drivers.empty()) {
-      failed = true;
-      WriteErrorLine("no display to show the game on (SDL has no driver that shows a picture)");
+      if (!told) WriteErrorLine("no display to show the game on (SDL has no driver that shows a picture)");
+      told = true;
       return false;
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
@@ -86,7 +85,8 @@ bool EnsureSdlVideo() {
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   if (!started) {
-    failed = true;
+    if (told) return false;
+    told = true;
     if (driverChosen) {
       WriteErrorLine("SDL video could not start: %s", SDL_GetError());
     } else {

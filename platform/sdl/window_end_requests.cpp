@@ -5,6 +5,11 @@
 // request closes the box, and the display set-up's failure path then ends the
 // program as after OK. A write to a pipe that nobody reads fails that write
 // instead of ending the program.
+//
+// The requests are taken by a thread of their own that waits for them; every
+// other thread keeps them blocked. So nothing that runs when one comes is
+// interrupted, whatever it is: the game's loop, or SDL waiting for the
+// message box.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -12,6 +17,7 @@
 
 #include <atomic>
 #include <new>
+#include <thread>
 
 #include "platform/sdl/window_object.h"
 
@@ -27,31 +33,42 @@ struct SharedWithTheBox {
   std::atomic<int> endRequested{0};
 };
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
-              "the signal handler may only touch lock-free values");
+              "a forked process shares only lock-free values");
 
 SharedWithTheBox unsharedFallback;
 SharedWithTheBox* shared = &unsharedFallback;
 
 // A close request that no window has been asked yet.
-volatile sig_atomic_t closePending = 0;
+std::atomic<bool> closePending{false};
 // Between the message box's start and its end, in the game's process.
 bool boxShowing = false;
 
-void EndRequested(int /*signal*/) {
-  closePending = 1;
-  shared->endRequested.store(1);
-  const pid_t box = shared->boxProcess.load();
-  if (box > 0) kill(box, SIGTERM);
+sigset_t EndSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  return signals;
 }
 
-// In a process that SDL forks: the signals end it the default way. The box's
-// own process makes itself known, and ends at once if the end was asked for
-// before the game could see it.
+void WaitForEndRequests() {
+  const sigset_t signals = EndSignals();
+  for (;;) {
+    int received = 0;
+    if (sigwait(&signals, &received) != 0) continue;
+    closePending.store(true);
+    shared->endRequested.store(1);
+    const pid_t box = shared->boxProcess.load();
+    if (box > 0) kill(box, SIGTERM);
+  }
+}
+
+// In a process that SDL forks: the signals reach it again and end it the
+// default way. The box's own process makes itself known, and ends at once if
+// the end was asked for before the game could see it.
 void InForkedProcess() {
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigaction(SIGTERM, &plain, nullptr);
-  sigaction(SIGINT, &plain, nullptr);
+  const sigset_t signals = EndSignals();
+  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
   if (!boxShowing) return;
   shared->boxProcess.store(getpid());
   if (shared->endRequested.load() != 0) _exit(0);
@@ -72,27 +89,25 @@ void ListenForEndRequests() {
   PlaceSharedMemory();
   pthread_atfork(nullptr, nullptr, InForkedProcess);
 
-  struct sigaction request {};
-  request.sa_handler = EndRequested;
-  sigemptyset(&request.sa_mask);
-  // A system call that the signal interrupts goes on where it was.
-  request.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &request, nullptr);
-  sigaction(SIGINT, &request, nullptr);
+  // Blocked here, first thing, they stay blocked in every thread made later,
+  // SDL's and the display's, and only the waiting thread takes them.
+  const sigset_t signals = EndSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread(WaitForEndRequests).detach();
 
   struct sigaction ignored {};
   ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
   sigaction(SIGPIPE, &ignored, nullptr);
 }
 
 bool EndIsRequested() { return shared->endRequested.load() != 0; }
 
 void QueueEndRequests() {
-  if (closePending == 0) return;
+  if (!closePending.load()) return;
   const std::vector<HWND> windows = LiveWindows();
   // A request that comes before the window is kept for it.
-  if (windows.empty()) return;
-  closePending = 0;
+  if (windows.empty() || !closePending.exchange(false)) return;
   for (HWND window : windows) QueueMessage(MakeMessage(window, WM_CLOSE, 0, 0));
 }
 

@@ -392,26 +392,38 @@ TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
 
 TEST_F(WindowStandIn, TheSystemsEndRequestsBecomeACloseRequestForTheWindow) {
   ListenForEndRequests();
+  // The requests' own thread takes a signal sent to the program as kill
+  // sends it; the loop sees it on its next look.
+  auto waitFor = [](auto done) {
+    for (int tries = 0; tries < 200 && !done(); ++tries) SDL_Delay(10);
+  };
+  // A request before there is a window waits for the window.
+  kill(getpid(), SIGTERM);
+  waitFor([] { return EndIsRequested(); });
+  EXPECT_TRUE(Taken().empty());
+  HWND window = MakeWindow();
+  std::vector<MSG> messages = Taken();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, WM_CLOSE);
+  EXPECT_EQ(messages[0].hwnd, window);
+  DestroyWindow(window);
+  Drain();
+
   for (int signal : {SIGTERM, SIGINT}) {
-    HWND window = MakeWindow();
+    window = MakeWindow();
     Drain();
-    std::raise(signal);
-    const std::vector<MSG> messages = Taken();
+    kill(getpid(), signal);
+    messages.clear();
+    waitFor([&messages] {
+      messages = Taken();
+      return !messages.empty();
+    });
     ASSERT_EQ(messages.size(), 1u) << "signal " << signal;
     EXPECT_EQ(messages[0].message, WM_CLOSE);
     EXPECT_EQ(messages[0].hwnd, window);
     DestroyWindow(window);
     Drain();
   }
-  // A request before there is a window waits for the window.
-  std::raise(SIGTERM);
-  EXPECT_TRUE(Taken().empty());
-  HWND window = MakeWindow();
-  const std::vector<MSG> messages = Taken();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].message, WM_CLOSE);
-  EXPECT_EQ(messages[0].hwnd, window);
-  EXPECT_TRUE(EndIsRequested());
 }
 
 // Standard error as a pipe: one whose reader has gone, then one that is read.
