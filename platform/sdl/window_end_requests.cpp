@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +38,9 @@ static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_al
 
 SharedWithTheBox unsharedFallback;
 SharedWithTheBox* shared = &unsharedFallback;
+
+// The game's process, for the box's process to know it by.
+pid_t gameProcess = 0;
 
 // A close request that no window has been asked yet.
 std::atomic<bool> closePending{false};
@@ -64,12 +68,15 @@ void WaitForEndRequests() {
 }
 
 // In a process that SDL forks: the signals reach it again and end it the
-// default way. The box's own process makes itself known, and ends at once if
-// the end was asked for before the game could see it.
+// default way. The box's own process makes itself known, ends at once if the
+// end was asked for before the game could see it, and ends with the game
+// however the game ends, so that no box stays behind.
 void InForkedProcess() {
   const sigset_t signals = EndSignals();
   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
   if (!boxShowing) return;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != gameProcess) _exit(0);
   shared->boxProcess.store(getpid());
   if (shared->endRequested.load() != 0) _exit(0);
 }
@@ -86,6 +93,7 @@ void ListenForEndRequests() {
   static bool listening = false;
   if (listening) return;
   listening = true;
+  gameProcess = getpid();
   PlaceSharedMemory();
   pthread_atfork(nullptr, nullptr, InForkedProcess);
 

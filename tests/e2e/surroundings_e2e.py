@@ -40,7 +40,8 @@ def expect_game_lines(text):
 
 def test_signals_end_the_game_in_every_state(run):
     """SIGTERM and SIGINT, with the message box up and while the game runs:
-    the orderly end, exit code 0, and the box gone with the game."""
+    the orderly end, exit code 0, and the box gone with the game. A game
+    killed outright takes its box with it too."""
     run.lay_out()
     run.start_x()
     title = os.path.join(run.directory, "title.bmp")
@@ -67,6 +68,12 @@ def test_signals_end_the_game_in_every_state(run):
             expect(window_gone(run, BOX, 1.0), "%s: the message box stayed on the screen" % case)
             expect_game_lines(run.stderr())
             print("%s: ended %.3f s after the signal" % (case, seconds))
+        if state == "message box":
+            run.start_game()
+            run.window(name=BOX)
+            run.game.kill()
+            run.game.wait()
+            expect(window_gone(run, BOX, 1.0), "the message box stayed on the screen after SIGKILL")
 
 
 def test_escape_after_a_flood_of_pointer_moves(run):
