@@ -38,6 +38,24 @@ std::uint8_t UnpackChannel(const PixelChannel& channel, std::uint32_t pixel) {
   return WidenedChannel((pixel & channel.mask) >> channel.shift, channel.bits);
 }
 
+// 16-bit rows whose channels keep their top bits: each drops `Drop` bits
+// and moves to `At`.
+template <unsigned RedDrop, unsigned RedAt, unsigned GreenDrop, unsigned GreenAt, unsigned BlueDrop, unsigned BlueAt>
+void PackRows16(const PixelGrid& grid, unsigned char* memory, long pitch) {
+  for (long y = 0; y < grid.height; ++y) {
+    unsigned char* row = memory + y * pitch;
+    const COLORREF* colours = &grid.pixels[static_cast<std::size_t>(y * grid.width)];
+    for (long x = 0; x < grid.width; ++x) {
+      const COLORREF colour = colours[x];
+      const std::uint32_t pixel = ((colour & 0xFFu) >> RedDrop) << RedAt |
+                                  ((colour >> 8 & 0xFFu) >> GreenDrop) << GreenAt |
+                                  ((colour >> 16 & 0xFFu) >> BlueDrop) << BlueAt;
+      row[2 * x] = static_cast<unsigned char>(pixel);
+      row[2 * x + 1] = static_cast<unsigned char>(pixel >> 8);
+    }
+  }
+}
+
 }  // namespace
 
 bool PixelFormatFromMasks(int bitCount, std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask,
@@ -86,22 +104,21 @@ void WritePixel(unsigned char* at, int bytesPerPixel, std::uint32_t pixel) {
 
 void PackGrid(const PixelGrid& grid, const PixelFormat& format, unsigned char* memory, long pitch) {
   const int bytes = format.BytesPerPixel();
+  const bool narrow = format.red.bits <= 8 && format.green.bits <= 8 && format.blue.bits <= 8;
+  if (bytes == 2 && narrow) {
+    // The display mode's depth, and the whole picture goes through here in
+    // every frame. The two layouts that 16-bit displays have get shifts
+    // known to the compiler, which then widens the loop.
+    const auto is = [&](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+      return format.red.mask == red && format.green.mask == green && format.blue.mask == blue;
+    };
+    if (is(0xF800, 0x07E0, 0x001F)) return PackRows16<3, 11, 2, 5, 3, 0>(grid, memory, pitch);
+    if (is(0x7C00, 0x03E0, 0x001F)) return PackRows16<3, 10, 3, 5, 3, 0>(grid, memory, pitch);
+  }
   for (long y = 0; y < grid.height; ++y) {
     unsigned char* row = memory + y * pitch;
     const COLORREF* colours = &grid.pixels[static_cast<std::size_t>(y * grid.width)];
-    if (bytes == 2) {
-      // The display mode's depth, and the whole picture goes through here
-      // in every frame: a plain loop that the compiler can widen.
-      for (long x = 0; x < grid.width; ++x) {
-        const std::uint32_t pixel = PackColor(format, colours[x]);
-        row[2 * x] = static_cast<unsigned char>(pixel);
-        row[2 * x + 1] = static_cast<unsigned char>(pixel >> 8);
-      }
-    } else {
-      for (long x = 0; x < grid.width; ++x) {
-        WritePixel(row + x * bytes, bytes, PackColor(format, colours[x]));
-      }
-    }
+    for (long x = 0; x < grid.width; ++x) WritePixel(row + x * bytes, bytes, PackColor(format, colours[x]));
   }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/platform/win32/bmp_writer.h"
-#include "tests/platform/win32/working_directory.h"
+#include "tests/support/test_pictures.h"
 
 using namespace platform;
 
@@ -60,7 +60,7 @@ const Kind Kinds[] = {
 
 class BitmapFiles : public ::testing::TestWithParam<Kind> {
  protected:
-  testing_win32::WorkingDirectory directory;
+  testing_pictures::WorkingDirectory directory;
 };
 
 TEST_P(BitmapFiles, EveryKindReachesTheCanvasPixelForPixel) {
@@ -131,7 +131,7 @@ const Unloadable Unloadables[] = {
 
 class UnloadableBitmaps : public ::testing::TestWithParam<Unloadable> {
  protected:
-  testing_win32::WorkingDirectory directory;
+  testing_pictures::WorkingDirectory directory;
 };
 
 TEST_P(UnloadableBitmaps, GiveNoBitmapAndTellWhy) {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Each, UnloadableBitmaps, ::testing::ValuesIn(Unloadable
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramResources, APictureThatIsNoResourceOfTheProgramIsLookedForAsAFile) {
-  testing_win32::WorkingDirectory directory;
+  testing_pictures::WorkingDirectory directory;
   testing_bmp::WriteFile("picture.bmp", testing_bmp::BmpBytes(PixelGrid(2, 2), Layout::Rgb888));
   EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), "picture.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
   EXPECT_STREQ(LastImageLoadProblem(), "is not among the program's resources");

@@ -1,0 +1,107 @@
+// The Windows back end's work in every frame: the field's exact colours
+// packed into the surface's memory in the format the surface reports
+// (platform/pixel_format.h), against a loop that knows the format to be
+// RGB565 and packs with Rgb565FromColor. The figure is what it costs not to
+// assume RGB565. The two take turns, so that whatever else the machine does
+// weighs on both alike; each repetition gives the ratio of their medians,
+// and the median of the repetitions is the figure (the "_median" line's
+// ratio).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "game/field.h"
+#include "platform/direct_draw.h"
+#include "platform/pixel_format.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A field with every colour in it changing from pixel to pixel.
+platform::PixelGrid BusyField() {
+  platform::PixelGrid field(FieldWidth, FieldHeight);
+  for (std::size_t i = 0; i < field.pixels.size(); ++i)
+    field.pixels[i] = static_cast<platform::COLORREF>(i * 2654435761u) & 0xFFFFFF;
+  return field;
+}
+
+// The surface's memory: rows as a 16-bit surface lays them out.
+constexpr long Pitch = FieldWidth * 2;
+
+void KnownFormatPacking(const platform::PixelGrid& field, std::vector<unsigned char>& memory) {
+  for (long y = 0; y < field.height; ++y) {
+    const platform::COLORREF* colours = &field.pixels[static_cast<std::size_t>(y * field.width)];
+    unsigned char* row = memory.data() + y * Pitch;
+    for (long x = 0; x < field.width; ++x) {
+      const std::uint16_t pixel = platform::Rgb565FromColor(colours[x]);
+      row[2 * x] = static_cast<unsigned char>(pixel);
+      row[2 * x + 1] = static_cast<unsigned char>(pixel >> 8);
+    }
+  }
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+template <typename Pack>
+double Microseconds(Pack pack) {
+  const auto start = Clock::now();
+  pack();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void FieldPackedByItsMasksAgainstKnownRgb565(benchmark::State& state) {
+  const platform::PixelGrid field = BusyField();
+  platform::PixelFormat rgb565;
+  if (!platform::PixelFormatFromMasks(16, 0xF800, 0x07E0, 0x001F, &rgb565)) {
+    state.SkipWithError("no RGB565 format");
+    return;
+  }
+  std::vector<unsigned char> masked(static_cast<std::size_t>(Pitch * FieldHeight));
+  std::vector<unsigned char> known(masked.size());
+  auto byMasks = [&] {
+    platform::PackGrid(field, rgb565, masked.data(), Pitch);
+    benchmark::DoNotOptimize(masked.data());
+  };
+  auto byKnownFormat = [&] {
+    KnownFormatPacking(field, known);
+    benchmark::DoNotOptimize(known.data());
+  };
+  std::vector<double> maskedTimes, knownTimes;
+  bool maskedFirst = true;
+  for (auto _ : state) {
+    if (maskedFirst) {
+      maskedTimes.push_back(Microseconds(byMasks));
+      knownTimes.push_back(Microseconds(byKnownFormat));
+    } else {
+      knownTimes.push_back(Microseconds(byKnownFormat));
+      maskedTimes.push_back(Microseconds(byMasks));
+    }
+    maskedFirst = !maskedFirst;
+  }
+  if (masked != known) {
+    state.SkipWithError("the two packings wrote different memory");
+    return;
+  }
+  const double byMasksTime = Median(maskedTimes);
+  const double knownTime = Median(knownTimes);
+  state.counters["masks_us"] = byMasksTime;
+  state.counters["known_rgb565_us"] = knownTime;
+  state.counters["ratio"] = byMasksTime / knownTime;
+}
+BENCHMARK(FieldPackedByItsMasksAgainstKnownRgb565)
+    ->Iterations(400)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
