@@ -79,8 +79,11 @@ bool EnsureSdlVideo() {
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
+  // Tries again only where an X server is named and has not yet been found
+  // wanting.
+  const int attempts = !told && IsSet("DISPLAY") ? StartAttempts : 1;
   bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  for (int attempt = 1; attempt < StartAttempts && !started; ++attempt) {
+  for (int attempt = 1; attempt < attempts && !started; ++attempt) {
     SDL_Delay(PauseBetweenAttemptsMilliseconds);
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
