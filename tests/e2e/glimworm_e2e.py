@@ -479,18 +479,20 @@ def test_missing_title_picture_is_explained(run):
     run.lay_out(title=False)
     run.start_x()
     run.start_game()
-    box, (box_x, box_y, box_width, box_height) = run.window(name="ERROR")
+    run.window(name="ERROR")
     time.sleep(0.3)
     shot = run.shot("message")
     expect("title.bmp" in run.stderr(), "standard error does not name title.bmp: %r" % run.stderr())
     expect(shot.count((0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), WALL_FILL) == 0, "the game ran without its picture")
     expect(run.game.poll() is None, "the game did not wait for the message to be closed")
-    # Closed with its OK button, at the middle of the box's foot.
-    # A box that is not ready for the click yet gets another one.
-    x = box_x + box_width // 2
-    y = box_y + box_height - 26
+    # Closed with its OK button, at the middle of the box's foot, where the
+    # box is now: it may have been moved and sized since it appeared (Wine's
+    # box is). A box that is not ready for the click yet gets another one.
     for _ in range(10):
-        run.x(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+        for _, title, (box_x, box_y, box_width, box_height) in run.windows():
+            if title == "ERROR":
+                x, y = box_x + box_width // 2, box_y + box_height - 26
+                run.x(["xdotool", "mousemove", str(x), str(y), "click", "1"])
         try:
             code = run.game.wait(timeout=0.5)
             break
