@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace pictures {
 
@@ -137,10 +139,13 @@ std::string WriteWholeFile(const std::string& path, const std::vector<std::uint8
     std::remove(partial.c_str());
     return "cannot write " + partial + ": " + std::strerror(written ? errno : writeError);
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
+  // The finished file takes the picture's name, replacing one there: the
+  // C library's rename refuses to replace on Windows, the filesystem's does.
+  std::error_code renameError;
+  std::filesystem::rename(partial, path, renameError);
+  if (renameError) {
     std::remove(partial.c_str());
-    return "cannot name the picture " + path + ": " + std::strerror(renameError);
+    return "cannot name the picture " + path + ": " + renameError.message();
   }
   return {};
 }
