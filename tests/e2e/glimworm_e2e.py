@@ -31,6 +31,8 @@ RESTART = (320, 300)
 # screenshot may stray from them.
 GREEN = (0, 255, 0)
 PELLET_BLUE = (0, 0, 255)
+PELLET_ARMS = ((0, 0, 221), (0, 0, 187))
+DRAWN_OVER_WALLS = (PELLET_BLUE, GREEN) + PELLET_ARMS
 WALL_EDGE = (128, 128, 128)
 WALL_FILL = (192, 192, 192)
 BANNER = (255, 255, 50)
@@ -294,7 +296,8 @@ def test_banner_then_walls_and_pellet(run):
             wanted = walls.pixel(x, y)
             seen = running.pixel(x, y)
             is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
-            if is_wall and not near(seen, wanted):
+            # The pellet may lie on a wall's outline, and the snake may cross it.
+            if is_wall and not near(seen, wanted) and not any(near(seen, c) for c in DRAWN_OVER_WALLS):
                 wrong += 1
             if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
                 wrong += 1
