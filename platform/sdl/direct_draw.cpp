@@ -170,7 +170,13 @@ HRESULT SdlDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     WriteErrorLine("the window could not take the whole screen: %s", SDL_GetError());
     return DDERR_GENERIC;
   }
-  auto made = std::make_unique<Presenter>(target);
+  std::unique_ptr<Presenter> made;
+  try {
+    made = std::make_unique<Presenter>(target);
+  } catch (const std::bad_alloc&) {
+    SDL_SetWindowFullscreen(target, before);
+    return DDERR_OUTOFMEMORY;
+  }
   if (!made->Ready()) {
     WriteErrorLine("the screen could not be drawn on: %s", made->Problem().c_str());
     made.reset();
