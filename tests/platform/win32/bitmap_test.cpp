@@ -52,6 +52,7 @@ const Kind Kinds[] = {
     {"OneBitPalette", Layout::Palette1, {RGB(255, 0, 0), RGB(0, 0, 255)}},
     {"FourBitPalette", Layout::Palette4, ManyColours(6)},
     {"EightBitPalette", Layout::Palette8, ManyColours(20)},
+    {"EightBitRunLength", Layout::RunLength8, ManyColours(20)},
     {"SixteenBitsRgb555", Layout::Rgb555, ExactIn15Bits},
     {"SixteenBitsRgb565", Layout::Rgb565, ExactIn16Bits},
     {"TwentyFourBits", Layout::Rgb888, ManyColours(30)},

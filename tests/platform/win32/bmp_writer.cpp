@@ -19,6 +19,7 @@ int BitsOf(Layout layout) {
     case Layout::Palette4:
       return 4;
     case Layout::Palette8:
+    case Layout::RunLength8:
       return 8;
     case Layout::Rgb555:
     case Layout::Rgb565:
@@ -91,6 +92,22 @@ std::vector<unsigned char> BmpBytes(const platform::PixelGrid& picture, Layout l
         row[at + 2] = static_cast<unsigned char>(red);
       }
     }
+  }
+  if (layout == Layout::RunLength8) {
+    // Each row as runs of one pixel, then the end of the row; the end of
+    // the picture after the last.
+    std::vector<unsigned char> runs;
+    for (long y = height - 1; y >= 0; --y) {
+      const unsigned char* row = bytes.data() + headers + (height - 1 - y) * rowBytes;
+      for (long x = 0; x < width; ++x) runs.insert(runs.end(), {1, row[x]});
+      runs.insert(runs.end(), {0, 0});
+    }
+    runs.back() = 1;  // the last end of row becomes the end of the picture
+    bytes.resize(headers);
+    bytes.insert(bytes.end(), runs.begin(), runs.end());
+    Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+    Put(bytes, 30, 1, 4);  // BI_RLE8
+    Put(bytes, 34, static_cast<std::uint32_t>(runs.size()), 4);
   }
   return bytes;
 }

@@ -10,13 +10,14 @@
 namespace testing_bmp {
 
 enum class Layout {
-  Palette1,  // 1 bit, a colour table
-  Palette4,  // 4 bits, a colour table
-  Palette8,  // 8 bits, a colour table
-  Rgb555,    // 16 bits, no masks given: 5 bits a channel
-  Rgb565,    // 16 bits with masks: 5, 6 and 5 bits
-  Rgb888,    // 24 bits
-  Rgbx8888,  // 32 bits, no masks given
+  Palette1,    // 1 bit, a colour table
+  Palette4,    // 4 bits, a colour table
+  Palette8,    // 8 bits, a colour table
+  RunLength8,  // 8 bits, a colour table, run-length encoded
+  Rgb555,      // 16 bits, no masks given: 5 bits a channel
+  Rgb565,      // 16 bits with masks: 5, 6 and 5 bits
+  Rgb888,      // 24 bits
+  Rgbx8888,    // 32 bits, no masks given
 };
 
 // The file's bytes. A picture with a colour table holds at most as many
