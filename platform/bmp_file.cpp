@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/pixel_format.h"
 
 namespace platform {
 
@@ -53,14 +54,7 @@ struct Channel {
   // The channel widened to 8 bits, its bits repeated downwards, so that the
   // darkest and brightest stay black and full and every value that 8 bits
   // would narrow to it comes back as it was; a wider one keeps its top 8.
-  std::uint8_t Of(std::uint32_t pixel) const {
-    if (bits == 0) return 0;
-    const std::uint32_t value = (pixel & mask) >> shift;
-    if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
-    std::uint32_t widened = 0;
-    for (int filled = 0; filled < 8; filled += bits) widened |= (value << (8 - bits)) >> filled;
-    return static_cast<std::uint8_t>(widened);
-  }
+  std::uint8_t Of(std::uint32_t pixel) const { return bits == 0 ? 0 : WidenedChannel((pixel & mask) >> shift, bits); }
 };
 
 struct Layout {

@@ -1,7 +1,7 @@
 // Memory drawing contexts: the system's, compatible with the screen. A
 // bitmap selected into one becomes a canvas of the bitmap's exact colours,
 // read from the section's own pixels when it was loaded, that StretchBlt
-// copies from.
+// (platform/stretch_blt.cpp) copies from.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -80,34 +80,6 @@ BOOL DeleteDC(platform::HDC memoryContext) {
   if (context->firstPicture != nullptr) ::SelectObject(context->handle, context->firstPicture);
   ::DeleteDC(context->handle);
   std::erase_if(contexts, [&](const std::unique_ptr<MemoryContext>& held) { return held.get() == context; });
-  return 1;
-}
-
-BOOL StretchBlt(platform::HDC destination, int x, int y, int width, int height, platform::HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD operation) {
-  if (destination == nullptr || source == nullptr || operation != SRCCOPY) return 0;
-  if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
-  PixelGrid& to = *destination->grid;
-  // A copy within one picture reads the picture as it was before the copy.
-  PixelGrid before;
-  const PixelGrid* from = source->grid;
-  if (from == &to) {
-    before = to;
-    from = &before;
-  }
-  // Nearest pixel, as the system's StretchBlt in its default mode: pixel
-  // for pixel at equal size.
-  for (long long row = 0; row < height; ++row) {
-    const long long toY = y + row;
-    const long long fromY = sourceY + row * sourceHeight / height;
-    if (toY < 0 || toY >= to.height || fromY < 0 || fromY >= from->height) continue;
-    for (long long column = 0; column < width; ++column) {
-      const long long toX = x + column;
-      const long long fromX = sourceX + column * sourceWidth / width;
-      if (toX < 0 || toX >= to.width || fromX < 0 || fromX >= from->width) continue;
-      to.At(static_cast<int>(toX), static_cast<int>(toY)) = from->At(static_cast<int>(fromX), static_cast<int>(fromY));
-    }
-  }
   return 1;
 }
 
