@@ -4,9 +4,10 @@
 // The display object and the surfaces are interfaces with virtual operations,
 // so that tests can put fakes in their place that answer with scripted
 // results (a copy that is still drawing, a flip that finds its surface lost).
-// The real ones live in sdl_direct_draw.cpp: every surface keeps one exact
-// COLORREF per pixel, shows 16-bit RGB565 memory when it is locked, and the
-// screen gets the picture as RGB565.
+// The real ones are the back end's (platform/sdl/direct_draw.cpp,
+// platform/win32/direct_draw.cpp): every surface keeps one exact COLORREF per
+// pixel, and its locked memory is in the pixel format that the surface
+// describes.
 #pragma once
 
 #include <cstdint>
