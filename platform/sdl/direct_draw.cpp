@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/error_line.h"
+#include "platform/pixel_format.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/window_object.h"
 
@@ -37,6 +38,16 @@ constexpr int AssumedRefreshRate = 60;
 constexpr DWORD RedMask565 = 0xF800;
 constexpr DWORD GreenMask565 = 0x07E0;
 constexpr DWORD BlueMask565 = 0x001F;
+
+// The format of locked memory, the display mode's.
+const PixelFormat& LockedFormat() {
+  static const PixelFormat format = [] {
+    PixelFormat made;
+    PixelFormatFromMasks(16, RedMask565, GreenMask565, BlueMask565, &made);
+    return made;
+  }();
+  return format;
+}
 
 DirectDrawFactory replacementFactory = nullptr;
 RefreshClock replacementClock = nullptr;
@@ -91,12 +102,11 @@ class SdlSurface final : public IDirectDrawSurface {
 
   bool dcOpen = false;
   bool locked = false;
-  // Locked memory: the surface as RGB565, rows padded to whole 32-bit words,
-  // and the values it held when handed out, so that Unlock takes over only
-  // the pixels that were written and every other pixel keeps its exact colour.
+  // Locked memory: the surface as RGB565, rows padded to whole 32-bit words.
+  // Unlock takes over only the pixels that were written (platform/pixel_format.h),
+  // so every other pixel keeps its exact colour.
   const int pitchPixels;
   std::vector<std::uint16_t> lockMemory;
-  std::vector<std::uint16_t> lockedValues;
 
   bool hasColorKey = false;
   DDCOLORKEY colorKey;
@@ -470,10 +480,7 @@ HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/
   if (InFlipChain() && owner.StillDrawing()) return DDERR_WASSTILLDRAWING;
 
   lockMemory.assign(static_cast<std::size_t>(pitchPixels) * grid.height, 0);
-  for (int y = 0; y < grid.height; ++y) {
-    ToRgb565(&grid.At(0, y), &lockMemory[static_cast<std::size_t>(y) * pitchPixels], grid.width);
-  }
-  lockedValues = lockMemory;
+  PackGrid(grid, LockedFormat(), reinterpret_cast<unsigned char*>(lockMemory.data()), pitchPixels * 2);
   locked = true;
 
   Describe(description);
@@ -486,16 +493,8 @@ HRESULT SdlSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flags*/
 HRESULT SdlSurface::Unlock(void* /*rect*/) {
   if (!locked) return DDERR_NOTLOCKED;
   locked = false;
-  for (int y = 0; y < grid.height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * pitchPixels;
-    for (int x = 0; x < grid.width; ++x) {
-      if (lockMemory[row + x] != lockedValues[row + x]) {
-        grid.At(x, y) = ColorFromRgb565(lockMemory[row + x]);
-      }
-    }
-  }
+  ReconcileGrid(grid, LockedFormat(), reinterpret_cast<const unsigned char*>(lockMemory.data()), pitchPixels * 2);
   lockMemory = {};
-  lockedValues = {};
   if (kind == SurfaceKind::Primary) owner.Show(grid);
   return DD_OK;
 }

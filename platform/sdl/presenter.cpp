@@ -7,9 +7,12 @@
 
 namespace platform {
 
+namespace {
+
+// A row of exact colours as the screen takes them, in blocks of a fixed
+// length, which the compiler turns into vector instructions: the whole
+// picture goes through here in every frame.
 void ToRgb565(const COLORREF* in, std::uint16_t* out, long count) {
-  // In blocks of a fixed length, which the compiler turns into vector
-  // instructions: the whole picture goes through here in every frame.
   constexpr long Block = 16;
   long i = 0;
   for (; i + Block <= count; i += Block) {
@@ -17,8 +20,6 @@ void ToRgb565(const COLORREF* in, std::uint16_t* out, long count) {
   }
   for (; i < count; ++i) out[i] = Rgb565FromColor(in[i]);
 }
-
-namespace {
 
 // The events that SDL's event watch for a renderer acts on: the window's
 // changes, and the pointer's, whose places it reads against the renderer's

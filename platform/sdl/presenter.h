@@ -28,9 +28,6 @@ namespace platform {
 
 class IDirectDraw;
 
-// A row of exact colours as the screen and locked memory take them.
-void ToRgb565(const COLORREF* in, std::uint16_t* out, long count);
-
 // What the screen shows, as 0x00RRGGBB values row by row.
 struct ScreenPixels {
   int width = 0;
