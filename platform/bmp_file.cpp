@@ -36,34 +36,15 @@ std::uint32_t Get32(const unsigned char* at) {
   return Get16(at) | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
 }
 
-// One colour channel of a bit-field pixel.
-struct Channel {
-  std::uint32_t mask = 0;
-  int shift = 0;
-  int bits = 0;
-
-  explicit Channel(std::uint32_t m = 0) : mask(m) {
-    if (mask == 0) return;
-    while (((mask >> shift) & 1) == 0) ++shift;
-    while (bits < 32 - shift && ((mask >> (shift + bits)) & 1) != 0) ++bits;
-  }
-
-  // Whether the mask is one run of bits, as the format asks.
-  bool Contiguous() const { return mask == 0 || (mask >> shift) == (bits == 32 ? ~0u : (1u << bits) - 1); }
-
-  // The channel widened to 8 bits, its bits repeated downwards, so that the
-  // darkest and brightest stay black and full and every value that 8 bits
-  // would narrow to it comes back as it was; a wider one keeps its top 8.
-  std::uint8_t Of(std::uint32_t pixel) const { return bits == 0 ? 0 : WidenedChannel((pixel & mask) >> shift, bits); }
-};
-
 struct Layout {
   std::int64_t width = 0;
   std::int64_t height = 0;
   bool topDown = false;
   int bits = 0;
   std::uint32_t compression = Plain;
-  Channel red, green, blue;
+  // Of 16- and 32-bit pixels. A bit field may be empty: its channel is
+  // always 0.
+  PixelFormat format;
   std::vector<COLORREF> palette;
   std::uint64_t dataOffset = 0;
   std::uint64_t dataBytes = 0;  // of the pixels, to be read from dataOffset
@@ -152,25 +133,19 @@ bool ReadLayout(const unsigned char* head, std::size_t headSize, std::uint64_t f
     const std::size_t masksAt = FileHeaderBytes + 40;
     if (infoBytes == 40) paletteAt += compression == BitFields ? 12 : 16;
     if (headSize < masksAt + 12) return Refuse(problem, NotABitmap("the file ends inside its bit fields"));
-    layout.red = Channel(Get32(head + masksAt));
-    layout.green = Channel(Get32(head + masksAt + 4));
-    layout.blue = Channel(Get32(head + masksAt + 8));
-    for (const Channel* channel : {&layout.red, &layout.green, &layout.blue}) {
-      if (!channel->Contiguous() || (bits == 16 && channel->mask > 0xFFFF)) {
-        char mask[16];
-        std::snprintf(mask, sizeof mask, "%08X", static_cast<unsigned>(channel->mask));
-        return Refuse(problem, NotABitmap(std::string("its bit field ") + mask + " is no mask " + std::to_string(bits) +
-                                          "-bit pixels can have"));
+    layout.format.bitCount = bits;
+    PixelChannel* channels[] = {&layout.format.red, &layout.format.green, &layout.format.blue};
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t mask = Get32(head + masksAt + 4 * i);
+      if (mask != 0 && !PixelChannelFromMask(mask, bits, channels[i])) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%08X", static_cast<unsigned>(mask));
+        return Refuse(problem, NotABitmap(std::string("its bit field ") + shown + " is no mask " +
+                                          std::to_string(bits) + "-bit pixels can have"));
       }
     }
-  } else if (bits == 16) {
-    layout.red = Channel(0x7C00);
-    layout.green = Channel(0x03E0);
-    layout.blue = Channel(0x001F);
-  } else if (bits == 32) {
-    layout.red = Channel(0xFF0000);
-    layout.green = Channel(0x00FF00);
-    layout.blue = Channel(0x0000FF);
+  } else if (bits == 16 || bits == 32) {
+    layout.format = PlainPixelFormat(bits);
   }
 
   if (bits <= 8) {
@@ -246,10 +221,8 @@ void DecodePlain(const Layout& layout, const unsigned char* data, PixelGrid& pic
         case 24:
           out[x] = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
           break;
-        default: {
-          const std::uint32_t pixel = bits == 16 ? Get16(row + 2 * x) : Get32(row + 4 * x);
-          out[x] = RGB(layout.red.Of(pixel), layout.green.Of(pixel), layout.blue.Of(pixel));
-        }
+        default:
+          out[x] = UnpackPixel(layout.format, ReadPixel(row + x * (bits / 8), bits / 8));
       }
     }
   }
@@ -328,6 +301,13 @@ bool Decode(const Layout& layout, const unsigned char* data, std::size_t size, P
 }
 
 }  // namespace
+
+PixelFormat PlainPixelFormat(int bits) {
+  PixelFormat format;
+  if (bits == 16) PixelFormatFromMasks(16, 0x7C00, 0x03E0, 0x001F, &format);
+  if (bits == 32) PixelFormatFromMasks(32, 0xFF0000, 0x00FF00, 0x0000FF, &format);
+  return format;
+}
 
 bool DecodeBmp(const unsigned char* bytes, std::size_t size, PixelGrid& picture, std::string& problem) {
   Layout layout;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/pixel_format.h"
 
 namespace platform {
 
@@ -20,6 +21,10 @@ namespace platform {
 // copied to): with its largest picture the game stays well within 300 MB
 // of memory, whatever the file.
 inline constexpr std::int64_t LargestPicturePixels = std::int64_t{1} << 23;
+
+// The format of 16- and 32-bit pixels in a picture that names no bit
+// fields: five bits a channel at 16 bits, eight at 32.
+PixelFormat PlainPixelFormat(int bits);
 
 // Decodes a whole BMP file held in memory. False, with the problem in words
 // that follow the picture's name ("is not a bitmap: ...", "is too large:

@@ -6,19 +6,6 @@ namespace platform {
 
 namespace {
 
-bool ChannelFromMask(std::uint32_t mask, int bitCount, PixelChannel* channel) {
-  if (mask == 0) return false;
-  if (bitCount < 32 && (mask >> bitCount) != 0) return false;
-  const int shift = std::countr_zero(mask);
-  const std::uint32_t run = mask >> shift;
-  // One run of bits: adding one to it carries through all of them.
-  if ((run & (run + 1)) != 0) return false;
-  channel->mask = mask;
-  channel->shift = shift;
-  channel->bits = std::popcount(mask);
-  return true;
-}
-
 std::uint32_t PackChannel(const PixelChannel& channel, std::uint8_t value) {
   std::uint32_t packed = 0;
   if (channel.bits <= 8) {
@@ -58,6 +45,19 @@ void PackRows16(const PixelGrid& grid, unsigned char* memory, long pitch) {
 
 }  // namespace
 
+bool PixelChannelFromMask(std::uint32_t mask, int bitCount, PixelChannel* channel) {
+  if (mask == 0) return false;
+  if (bitCount < 32 && (mask >> bitCount) != 0) return false;
+  const int shift = std::countr_zero(mask);
+  const std::uint32_t run = mask >> shift;
+  // One run of bits: adding one to it carries through all of them.
+  if ((run & (run + 1)) != 0) return false;
+  channel->mask = mask;
+  channel->shift = shift;
+  channel->bits = std::popcount(mask);
+  return true;
+}
+
 bool PixelFormatFromMasks(int bitCount, std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask,
                           PixelFormat* format) {
   if (bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
@@ -66,8 +66,8 @@ bool PixelFormatFromMasks(int bitCount, std::uint32_t redMask, std::uint32_t gre
   }
   PixelFormat made;
   made.bitCount = bitCount;
-  if (!ChannelFromMask(redMask, bitCount, &made.red) || !ChannelFromMask(greenMask, bitCount, &made.green) ||
-      !ChannelFromMask(blueMask, bitCount, &made.blue)) {
+  if (!PixelChannelFromMask(redMask, bitCount, &made.red) || !PixelChannelFromMask(greenMask, bitCount, &made.green) ||
+      !PixelChannelFromMask(blueMask, bitCount, &made.blue)) {
     return false;
   }
   *format = made;

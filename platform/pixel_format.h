@@ -29,6 +29,11 @@ struct PixelFormat {
   int BytesPerPixel() const { return bitCount / 8; }
 };
 
+// The channel of pixels of `bitCount` bits whose bits lie under `mask`.
+// False, and no channel, when the mask is empty, not one run of bits, or
+// beyond the bit count.
+bool PixelChannelFromMask(std::uint32_t mask, int bitCount, PixelChannel* channel);
+
 // The format of pixels of `bitCount` bits whose channels lie under the three
 // masks. False, and no format, when there is none: a bit count other than
 // 16, 24 or 32, a mask that is empty, not one run of bits, beyond the bit

@@ -78,14 +78,12 @@ bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8) return false;
     entries = ::GetDIBColorTable(context, 0, 1u << bitCount, table);
   } else if (bitCount == 16 || bitCount == 32) {
-    const bool fields = section.dsBmih.biCompression == BI_BITFIELDS;
-    const bool known = bitCount == 16 ? PixelFormatFromMasks(16, fields ? section.dsBitfields[0] : 0x7C00,
-                                                             fields ? section.dsBitfields[1] : 0x03E0,
-                                                             fields ? section.dsBitfields[2] : 0x001F, &format)
-                                      : PixelFormatFromMasks(32, fields ? section.dsBitfields[0] : 0xFF0000,
-                                                             fields ? section.dsBitfields[1] : 0x00FF00,
-                                                             fields ? section.dsBitfields[2] : 0x0000FF, &format);
-    if (!known) return false;
+    format = PlainPixelFormat(bitCount);
+    if (section.dsBmih.biCompression == BI_BITFIELDS &&
+        !PixelFormatFromMasks(bitCount, section.dsBitfields[0], section.dsBitfields[1], section.dsBitfields[2],
+                              &format)) {
+      return false;
+    }
   } else if (bitCount != 24) {
     return false;
   }
