@@ -197,35 +197,9 @@ bool ReadLayout(const unsigned char* head, std::size_t headSize, std::uint64_t f
   return true;
 }
 
-COLORREF PaletteColour(const Layout& layout, std::uint32_t index) {
+COLORREF PaletteColour(const std::vector<COLORREF>& palette, std::uint32_t index) {
   // An index beyond a short palette shows black.
-  return index < layout.palette.size() ? layout.palette[index] : 0;
-}
-
-void DecodePlain(const Layout& layout, const unsigned char* data, PixelGrid& picture) {
-  const int bits = layout.bits;
-  for (std::int64_t stored = 0; stored < layout.height; ++stored) {
-    const unsigned char* row = data + stored * static_cast<std::int64_t>(layout.rowBytes);
-    const long y = static_cast<long>(layout.topDown ? stored : layout.height - 1 - stored);
-    COLORREF* out = &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
-    for (long x = 0; x < picture.width; ++x) {
-      switch (bits) {
-        case 1:
-        case 4:
-        case 8: {
-          const long bit = x * bits;
-          const unsigned shift = static_cast<unsigned>(8 - bits - bit % 8);
-          out[x] = PaletteColour(layout, (row[bit / 8] >> shift) & ((1u << bits) - 1));
-          break;
-        }
-        case 24:
-          out[x] = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-          break;
-        default:
-          out[x] = UnpackPixel(layout.format, ReadPixel(row + x * (bits / 8), bits / 8));
-      }
-    }
-  }
+  return index < palette.size() ? palette[index] : 0;
 }
 
 // Runs of one colour, absolute stretches, ends of rows and jumps, as
@@ -234,13 +208,13 @@ void DecodePlain(const Layout& layout, const unsigned char* data, PixelGrid& pic
 bool DecodeRunLength(const Layout& layout, const unsigned char* data, std::size_t size, PixelGrid& picture,
                      std::string& problem) {
   const bool eight = layout.compression == RunLength8;
-  std::fill(picture.pixels.begin(), picture.pixels.end(), PaletteColour(layout, 0));
+  std::fill(picture.pixels.begin(), picture.pixels.end(), PaletteColour(layout.palette, 0));
   std::int64_t x = 0, row = 0;  // row 0 is the bottom one
   const auto put = [&](std::uint32_t index) {
     if (x < picture.width) {
       const std::size_t y = static_cast<std::size_t>(layout.height - 1 - row);
       picture.pixels[y * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)] =
-          PaletteColour(layout, index);
+          PaletteColour(layout.palette, index);
     }
     ++x;
   };
@@ -292,7 +266,8 @@ bool Decode(const Layout& layout, const unsigned char* data, std::size_t size, P
   }
   const bool runLength = layout.compression == RunLength8 || layout.compression == RunLength4;
   if (!runLength) {
-    DecodePlain(layout, data, decoded);
+    DecodeStoredRows(data, static_cast<std::size_t>(layout.rowBytes), layout.topDown, layout.bits, layout.palette,
+                     layout.format, decoded);
   } else if (!DecodeRunLength(layout, data, size, decoded, problem)) {
     return false;
   }
@@ -307,6 +282,32 @@ PixelFormat PlainPixelFormat(int bits) {
   if (bits == 16) PixelFormatFromMasks(16, 0x7C00, 0x03E0, 0x001F, &format);
   if (bits == 32) PixelFormatFromMasks(32, 0xFF0000, 0x00FF00, 0x0000FF, &format);
   return format;
+}
+
+void DecodeStoredRows(const unsigned char* rows, std::size_t rowBytes, bool topDown, int bits,
+                      const std::vector<COLORREF>& palette, const PixelFormat& format, PixelGrid& picture) {
+  for (long stored = 0; stored < picture.height; ++stored) {
+    const unsigned char* row = rows + static_cast<std::size_t>(stored) * rowBytes;
+    const long y = topDown ? stored : picture.height - 1 - stored;
+    COLORREF* out = &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
+    for (long x = 0; x < picture.width; ++x) {
+      switch (bits) {
+        case 1:
+        case 4:
+        case 8: {
+          const long bit = x * bits;
+          const unsigned shift = static_cast<unsigned>(8 - bits - bit % 8);
+          out[x] = PaletteColour(palette, (row[bit / 8] >> shift) & ((1u << bits) - 1));
+          break;
+        }
+        case 24:
+          out[x] = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+          break;
+        default:
+          out[x] = UnpackPixel(format, ReadPixel(row + x * (bits / 8), bits / 8));
+      }
+    }
+  }
 }
 
 bool DecodeBmp(const unsigned char* bytes, std::size_t size, PixelGrid& picture, std::string& problem) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/pixel_format.h"
@@ -25,6 +26,14 @@ inline constexpr std::int64_t LargestPicturePixels = std::int64_t{1} << 23;
 // The format of 16- and 32-bit pixels in a picture that names no bit
 // fields: five bits a channel at 16 bits, eight at 32.
 PixelFormat PlainPixelFormat(int bits);
+
+// Pixels stored as a BMP file stores them without compression, into
+// `picture`, which has the picture's size: rows `rowBytes` apart, the bottom
+// one first unless `topDown`, of `bits` bits a pixel. 1, 4 and 8 bits are
+// indices into `palette` (one beyond it shows black), 16 and 32 bits are in
+// `format`, 24 bits are blue, green and red.
+void DecodeStoredRows(const unsigned char* rows, std::size_t rowBytes, bool topDown, int bits,
+                      const std::vector<COLORREF>& palette, const PixelFormat& format, PixelGrid& picture);
 
 // Decodes a whole BMP file held in memory. False, with the problem in words
 // that follow the picture's name ("is not a bitmap: ...", "is too large:

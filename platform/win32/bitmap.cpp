@@ -25,11 +25,6 @@ platform::HANDLE Refuse(std::string problem) {
   return nullptr;
 }
 
-COLORREF FromTable(const ::RGBQUAD* table, unsigned entries, unsigned index) {
-  if (index >= entries) return RGB(0, 0, 0);
-  return RGB(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue);
-}
-
 // Holds the file open, shared with readers only, while the game's own reader
 // looks at it and the system then loads it, so that nothing can change or
 // replace it in between. Null, with the problem told, when the file may not
@@ -72,11 +67,12 @@ bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
   const auto* bits = static_cast<const unsigned char*>(section.dsBm.bmBits);
 
   PixelFormat format;
-  ::RGBQUAD table[256] = {};
-  unsigned entries = 0;
+  std::vector<COLORREF> palette;
   if (bitCount <= 8) {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8) return false;
-    entries = ::GetDIBColorTable(context, 0, 1u << bitCount, table);
+    ::RGBQUAD table[256] = {};
+    const unsigned entries = ::GetDIBColorTable(context, 0, 1u << bitCount, table);
+    for (unsigned i = 0; i < entries; ++i) palette.push_back(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
   } else if (bitCount == 16 || bitCount == 32) {
     format = PlainPixelFormat(bitCount);
     if (section.dsBmih.biCompression == BI_BITFIELDS &&
@@ -93,30 +89,7 @@ bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (long long y = 0; y < height; ++y) {
-    const unsigned char* row = bits + (topDown ? y : height - 1 - y) * rowBytes;
-    for (long long x = 0; x < width; ++x) {
-      COLORREF colour = 0;
-      switch (bitCount) {
-        case 1:
-          colour = FromTable(table, entries, (row[x / 8] >> (7 - x % 8)) & 1u);
-          break;
-        case 4:
-          colour = FromTable(table, entries, (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
-          break;
-        case 8:
-          colour = FromTable(table, entries, row[x]);
-          break;
-        case 24:
-          colour = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-          break;
-        default:
-          colour = UnpackPixel(format, ReadPixel(row + x * (bitCount / 8), bitCount / 8));
-          break;
-      }
-      bitmap.pixels.At(static_cast<int>(x), static_cast<int>(y)) = colour;
-    }
-  }
+  DecodeStoredRows(bits, static_cast<std::size_t>(rowBytes), topDown, bitCount, palette, format, bitmap.pixels);
   return true;
 }
 
