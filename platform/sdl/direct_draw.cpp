@@ -29,8 +29,11 @@ namespace platform {
 
 namespace {
 
-// The largest surface side this display makes: a picture beyond it is
-// certainly a damaged file, and its memory would not be had.
+// The largest side of a surface or display mode that this display makes,
+// as real displays have one: its square keeps every size and offset well
+// within an int. Pictures are bounded as they load, by their pixels
+// (platform/bmp_file.h); one that is wider or taller than this is told as
+// getting no surface.
 constexpr DWORD LargestSurfaceSide = 16384;
 // A screen that tells no refresh rate is taken to refresh 60 times a second.
 constexpr int AssumedRefreshRate = 60;
