@@ -17,6 +17,7 @@
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
 #include "platform/direct_draw.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/window_object.h"
 
 namespace {

@@ -210,16 +210,4 @@ constexpr COLORREF ColorFromRgb565(std::uint16_t value) {
              static_cast<std::uint8_t>((blue << 3) | (blue >> 2)));
 }
 
-// The real display's pace: the clock that tells when a flip has reached the
-// screen, in nanoseconds. Tests and benchmarks put their own in its place;
-// nullptr brings the real one back.
-using RefreshClock = std::uint64_t (*)();
-void ReplaceRefreshClock(RefreshClock clock);
-
-// Where the real display puts the picture of the display mode on a screen of
-// the given size: scaled by the largest whole number that fits, centred, the
-// rest black. A screen smaller than the picture shows it whole, scaled down
-// with its proportions kept.
-RECT PictureArea(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight);
-
 }  // namespace platform

@@ -23,10 +23,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/direct_draw.h"
 
 namespace platform {
-
-class IDirectDraw;
 
 // What the screen shows, as 0x00RRGGBB values row by row.
 struct ScreenPixels {
@@ -110,5 +109,17 @@ class Presenter {
 
 // The presenter of the real display object; null for any other (a fake).
 Presenter* PresenterOf(IDirectDraw* display);
+
+// The display's pace: the clock that tells when a flip has reached the
+// screen, in nanoseconds. Tests and benchmarks put their own in its place;
+// nullptr brings the real one back.
+using RefreshClock = std::uint64_t (*)();
+void ReplaceRefreshClock(RefreshClock clock);
+
+// Where the presenter puts the picture of the display mode on a screen of
+// the given size: scaled by the largest whole number that fits, centred, the
+// rest black. A screen smaller than the picture shows it whole, scaled down
+// with its proportions kept.
+RECT PictureArea(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight);
 
 }  // namespace platform
