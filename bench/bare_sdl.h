@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -45,8 +44,3 @@ struct BareSdl {
   SDL_Texture* texture = nullptr;
   std::vector<Uint16> picture = std::vector<Uint16>(640 * 480);
 };
-
-inline double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/turns.h"
 #include "game/level_file.h"
 #include "platform/bmp_file.h"
 
@@ -24,11 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using platform::COLORREF;
 using platform::PixelGrid;
-
-double Median(std::vector<double> samples) {
-  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-  return samples[samples.size() / 2];
-}
 
 // Times the game's read and the baseline turn about, so that both see the
 // same caches, and gives the medians and their ratio as counters.

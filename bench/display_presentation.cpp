@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bare_sdl.h"
+#include "bench/turns.h"
 #include "display/display_setup.h"
 #include "display/frame_presentation.h"
 #include "game/game_states.h"

@@ -12,21 +12,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "bench/turns.h"
 #include "game/field.h"
 #include "game/game_states.h"
 #include "game/level_file.h"
 #include "game/palette.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Every entry on the field: entry i is cell (i mod columns, i / columns).
 std::vector<unsigned char> FullLevel() {
@@ -52,19 +50,6 @@ void PlainArrayFrame(std::vector<platform::COLORREF>& pixels) {
   }
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-template <typename Frame>
-double Microseconds(Frame frame) {
-  const auto start = Clock::now();
-  frame();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
 void LevelLoadFrameAgainstPlainArray(benchmark::State& state) {
   platform::MemoryCanvas field(FieldWidth, FieldHeight);
   platform::MemoryCanvas status(StatusBarWidth, StatusBarHeight);
@@ -78,26 +63,11 @@ void LevelLoadFrameAgainstPlainArray(benchmark::State& state) {
     PlainArrayFrame(pixels);
     benchmark::DoNotOptimize(pixels.data());
   };
-  std::vector<double> canvasTimes, plainTimes;
-  bool canvasFirst = true;
-  for (auto _ : state) {
-    // Each goes first in every other turn, so that neither always finds the
-    // caches as the other left them.
-    if (canvasFirst) {
-      canvasTimes.push_back(Microseconds(canvasFrame));
-      plainTimes.push_back(Microseconds(plainFrame));
-    } else {
-      plainTimes.push_back(Microseconds(plainFrame));
-      canvasTimes.push_back(Microseconds(canvasFrame));
-    }
-    canvasFirst = !canvasFirst;
-  }
+  const auto [canvas, plain] = MediansInTurns(state, canvasFrame, plainFrame);
   if (field.grid.pixels != pixels) {
     state.SkipWithError("the canvas frame and the baseline drew different fields");
     return;
   }
-  const double canvas = Median(canvasTimes);
-  const double plain = Median(plainTimes);
   state.counters["canvas_us"] = canvas;
   state.counters["plain_array_us"] = plain;
   state.counters["ratio"] = canvas / plain;

@@ -8,18 +8,15 @@
 // ratio).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "bench/turns.h"
 #include "game/field.h"
 #include "platform/direct_draw.h"
 #include "platform/pixel_format.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A field with every colour in it changing from pixel to pixel.
 platform::PixelGrid BusyField() {
@@ -44,19 +41,6 @@ void KnownFormatPacking(const platform::PixelGrid& field, std::vector<unsigned c
   }
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-template <typename Pack>
-double Microseconds(Pack pack) {
-  const auto start = Clock::now();
-  pack();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
 void FieldPackedByItsMasksAgainstKnownRgb565(benchmark::State& state) {
   const platform::PixelGrid field = BusyField();
   platform::PixelFormat rgb565;
@@ -74,24 +58,11 @@ void FieldPackedByItsMasksAgainstKnownRgb565(benchmark::State& state) {
     KnownFormatPacking(field, known);
     benchmark::DoNotOptimize(known.data());
   };
-  std::vector<double> maskedTimes, knownTimes;
-  bool maskedFirst = true;
-  for (auto _ : state) {
-    if (maskedFirst) {
-      maskedTimes.push_back(Microseconds(byMasks));
-      knownTimes.push_back(Microseconds(byKnownFormat));
-    } else {
-      knownTimes.push_back(Microseconds(byKnownFormat));
-      maskedTimes.push_back(Microseconds(byMasks));
-    }
-    maskedFirst = !maskedFirst;
-  }
+  const auto [byMasksTime, knownTime] = MediansInTurns(state, byMasks, byKnownFormat);
   if (masked != known) {
     state.SkipWithError("the two packings wrote different memory");
     return;
   }
-  const double byMasksTime = Median(maskedTimes);
-  const double knownTime = Median(knownTimes);
   state.counters["masks_us"] = byMasksTime;
   state.counters["known_rgb565_us"] = knownTime;
   state.counters["ratio"] = byMasksTime / knownTime;
