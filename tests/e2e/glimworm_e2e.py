@@ -127,11 +127,14 @@ class Run:
     # The X server --------------------------------------------------------
 
     def start_x(self):
-        # Xvfb picks a free display itself and names it on the pipe.
+        # Xvfb picks a free display itself and names it on the pipe. It
+        # keeps its state when its last client leaves (-noreset): by default
+        # an X server resets then, and drops whoever connects meanwhile, such
+        # as the game starting while a screenshot's import has just ended.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (SCREEN_WIDTH, SCREEN_HEIGHT, self.depth),
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
