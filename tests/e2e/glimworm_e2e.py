@@ -313,9 +313,14 @@ def test_snake_moves(run):
     run.start_x()
     run.start_game()
     run.wait_for_walls()
+    # The two screens are caught somewhere within their shots, which take
+    # long on a loaded machine: the time between the catches is at most the
+    # time from the first shot's start to the second one's end.
+    start = time.monotonic()
     first = run.shot("snake")
     time.sleep(0.3)
     second = run.shot("snake-later")
+    seconds = time.monotonic() - start
     a, b = first.heads(), second.heads()
     expect(len(a) == 1 and len(b) == 1, "one head expected, found %s and %s" % (a, b))
     (ax, ay), (bx, by) = a[0], b[0]
@@ -323,7 +328,8 @@ def test_snake_moves(run):
     # Up and to the left, one cell a step, at most a step every 40 ms.
     steps = ax - bx
     expect(steps > 0 and ay - by == steps, "the head went from %s to %s" % (a[0], b[0]))
-    expect(steps <= 5 * (0.3 + 0.2) / 0.04, "the head moved too fast: %d pixels" % steps)
+    expect(steps <= 5 * (seconds // 0.04 + 1),
+           "the head moved too fast: %d pixels in %.2f s" % (steps, seconds))
 
 
 def status_bar(run, texts, name):
@@ -380,28 +386,45 @@ def head(picture, label):
     return found[0]
 
 
+def step_between(first, later):
+    """The head's direction from one position to a later one: -1, 0 or 1 on
+    each axis."""
+    dx, dy = later[0] - first[0], later[1] - first[1]
+    return (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
+
+
+def heading_after_a_turn(run, label, before, seconds=3.0):
+    """Where the head goes once a turn asked for by a key has been taken: its
+    step between two screenshots, and the head's positions in them. The key
+    waits in the game's queue and the game's frames wait for the processors,
+    so the head may still go the way it went before (`before`), or turn
+    between the two shots: then two more are looked at."""
+    deadline = time.monotonic() + seconds
+    first = head(run.shot(label), label)
+    while True:
+        time.sleep(0.15)
+        later = head(run.shot(label + "-later"), label)
+        moved = step_between(first, later)
+        along_one_axis = (moved[0] == 0) != (moved[1] == 0)
+        if (along_one_axis and moved != before) or time.monotonic() > deadline:
+            return moved, first, later
+        first = later
+
+
 def test_arrow_keys_turn_the_snake(run):
     run.lay_out()
     run.start_x()
     run.start_game()
     run.wait_for_walls()
-    # Each turn is accepted from the direction that the one before left. The
-    # shots come quickly, so that the snake stays near its start; they are
-    # looked at afterwards.
+    # Each turn is accepted from the direction that the one before left, and
+    # is looked at before the next key. The snake starts up and to the left.
     turns = (("Right", (1, 0)), ("Down", (0, 1)), ("Left", (-1, 0)), ("Up", (0, -1)))
-    shots = []
-    for key, _ in turns:
+    before = (-1, -1)
+    for key, direction in turns:
         run.key(key)
-        time.sleep(0.12)
-        first = run.shot("after-" + key)
-        time.sleep(0.15)
-        shots.append((first, run.shot("later-" + key)))
-    for (key, direction), (first, later) in zip(turns, shots):
-        ax, ay = head(first, key)
-        bx, by = head(later, key)
-        dx, dy = bx - ax, by - ay
-        moved = (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
+        moved, (ax, ay), (bx, by) = heading_after_a_turn(run, "after-" + key, before)
         expect(moved == direction, "after %s the head went from (%d, %d) to (%d, %d)" % (key, ax, ay, bx, by))
+        before = moved
 
 
 def test_p_pauses_and_resumes(run):

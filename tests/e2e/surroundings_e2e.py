@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glimworm_e2e import Failure, expect, head, main  # noqa: E402
+from glimworm_e2e import Failure, expect, head, heading_after_a_turn, main, step_between  # noqa: E402
 
 BOX = "ERROR"
 GAME = "Tovenbarr's Glimworm"
@@ -168,9 +168,7 @@ def direction(run, label):
     """Where the head goes: its step between two screenshots."""
     first = head(run.shot(label), label)
     time.sleep(0.15)
-    later = head(run.shot(label + "-later"), label)
-    dx, dy = later[0] - first[0], later[1] - first[1]
-    return (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
+    return step_between(first, head(run.shot(label + "-later"), label))
 
 
 def test_keypad_arrows(run):
@@ -182,13 +180,12 @@ def test_keypad_arrows(run):
     run.wait_for_walls()
     expect(numlock(run) == "off", "NumLock is on before the test")
     turns = (("KP_Right", (1, 0)), ("KP_Down", (0, 1)), ("KP_Left", (-1, 0)), ("KP_Up", (0, -1)))
-    seen = []
-    for key, _ in turns:
+    before = (-1, -1)
+    for key, wanted in turns:
         run.key(key)
-        time.sleep(0.12)
-        seen.append(direction(run, "after-" + key))
-    for (key, wanted), moved in zip(turns, seen):
+        moved, _, _ = heading_after_a_turn(run, "after-" + key, before)
         expect(moved == wanted, "after %s the head went %s, not %s" % (key, moved, wanted))
+        before = moved
     expect(numlock(run) == "off", "NumLock came on during the arrows")
 
     # xdotool turns NumLock on to type the keypad's digits. Heading up, a 4
