@@ -21,6 +21,22 @@ platform::PixelGrid Pattern(int width, int height) {
   return picture;
 }
 
+std::vector<platform::COLORREF> ManyColours(int count) {
+  std::vector<platform::COLORREF> colours;
+  for (int i = 0; i < count; ++i)
+    colours.push_back(platform::RGB(static_cast<std::uint8_t>(i * 12), static_cast<std::uint8_t>(255 - i * 11),
+                                    static_cast<std::uint8_t>(i * 37)));
+  return colours;
+}
+
+platform::PixelGrid PictureOf(const std::vector<platform::COLORREF>& colours, int width, int height) {
+  platform::PixelGrid picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture.At(x, y) = colours[static_cast<std::size_t>(x * 3 + y * 5) % colours.size()];
+  return picture;
+}
+
 void WriteBmp(const std::string& path, const platform::PixelGrid& picture) {
   const std::string problem = pictures::WriteWholeFile(path, pictures::EncodeBitmapFile(picture));
   if (!problem.empty()) throw std::runtime_error(problem);

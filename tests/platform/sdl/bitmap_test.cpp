@@ -22,16 +22,8 @@ using namespace platform;
 namespace {
 
 using Colours = std::vector<COLORREF>;
-
-// A picture of `width` x `height` whose pixels run through the colours, so
-// that every colour shows and neighbours differ.
-PixelGrid PictureOf(const Colours& colours, int width, int height) {
-  PixelGrid picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      picture.At(x, y) = colours[static_cast<std::size_t>(x * 3 + y * 5) % colours.size()];
-  return picture;
-}
+using testing_pictures::ManyColours;
+using testing_pictures::PictureOf;
 
 void WritePpm(const std::string& path, const PixelGrid& picture) {
   std::ofstream out(path);
@@ -46,14 +38,6 @@ std::pair<int, int> HeaderOf(const std::string& path) {
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 34) return {-1, -1};
   return {bytes[28] | bytes[29] << 8, bytes[30] | bytes[31] << 8 | bytes[32] << 16 | bytes[33] << 24};
-}
-
-Colours ManyColours(int count) {
-  Colours colours;
-  for (int i = 0; i < count; ++i)
-    colours.push_back(RGB(static_cast<std::uint8_t>(i * 12), static_cast<std::uint8_t>(255 - i * 11),
-                          static_cast<std::uint8_t>(i * 37)));
-  return colours;
 }
 
 // Channel values that 5 and 6 bits hold exactly: their top bits repeated.

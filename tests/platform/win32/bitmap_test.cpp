@@ -19,22 +19,8 @@ namespace {
 
 using Colours = std::vector<COLORREF>;
 using testing_bmp::Layout;
-
-PixelGrid PictureOf(const Colours& colours, int width, int height) {
-  PixelGrid picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      picture.At(x, y) = colours[static_cast<std::size_t>(x * 3 + y * 5) % colours.size()];
-  return picture;
-}
-
-Colours ManyColours(int count) {
-  Colours colours;
-  for (int i = 0; i < count; ++i)
-    colours.push_back(RGB(static_cast<std::uint8_t>(i * 12), static_cast<std::uint8_t>(255 - i * 11),
-                          static_cast<std::uint8_t>(i * 37)));
-  return colours;
-}
+using testing_pictures::ManyColours;
+using testing_pictures::PictureOf;
 
 // Channel values that 5 bits hold exactly: their top bits repeated. The
 // system may keep a 565 file in a section of 555 (Wine does), so the 565
