@@ -8,7 +8,7 @@ namespace platform {
 std::uint32_t SystemMilliseconds() {
   // CLOCK_MONOTONIC counts from boot on Linux (suspend aside), which is what
   // "milliseconds since the system started" asks; its low 32 bits wrap as
-  // the original clock does.
+  // Windows' clock does.
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const auto milliseconds =

@@ -1,10 +1,10 @@
 // The system's requests to end the program, SIGTERM and SIGINT, arrive as a
-// close request for the window, as the session's end does on the original
-// platform: the orderly end runs (WM_CLOSE, WM_DESTROY, the display's
-// release, exit code 0), in every state. While the message box is up, the
-// request closes the box, and the display set-up's failure path then ends the
-// program as after OK. A write to a pipe that nobody reads fails that write
-// instead of ending the program.
+// close request for the window, as the session's end does on Windows: the
+// orderly end runs (WM_CLOSE, WM_DESTROY, the display's release, exit code
+// 0), in every state. While the message box is up, the request closes the
+// box, and the display set-up's failure path then ends the program as after
+// OK. A write to a pipe that nobody reads fails that write instead of ending
+// the program.
 //
 // The requests are taken by a thread of their own that waits for them; every
 // other thread keeps them blocked. So nothing that runs when one comes is

@@ -1,9 +1,9 @@
 // The message queue of the program's one thread. It holds the messages posted
 // to it and the ones that SDL's events turn into (window_events.cpp), in the
 // order they came; looking into it first brings SDL's waiting events in. As
-// on the original platform, a moving pointer never fills it: at most one
-// pointer move waits, and newer motion merges into it, while every key report
-// keeps its own place.
+// on Windows, a moving pointer never fills it: at most one pointer move
+// waits, and newer motion merges into it, while every key report keeps its
+// own place.
 #include <deque>
 
 #include "platform/clock.h"
