@@ -33,6 +33,8 @@ GREEN = (0, 255, 0)
 PELLET_BLUE = (0, 0, 255)
 PELLET_ARMS = ((0, 0, 221), (0, 0, 187))
 DRAWN_OVER_WALLS = (PELLET_BLUE, GREEN) + PELLET_ARMS
+# The centre, the four arms and the satellite's four places, from the centre.
+PELLET_PLACES = ((0, 0), (-1, 0), (1, 0), (0, 1), (0, -1), (-5, 0), (0, -5), (5, 0), (0, 5))
 WALL_EDGE = (128, 128, 128)
 WALL_FILL = (192, 192, 192)
 BANNER = (255, 255, 50)
@@ -293,6 +295,12 @@ def test_banner_then_walls_and_pellet(run):
     # Every wall pixel where the level tool draws one, and none elsewhere
     # (the snake and the pellet aside).
     walls = rendered_level(run)
+    # The pellet's nine places around its centre, which is blue: its
+    # satellite's last place is erased to black when it moves on, over a
+    # wall too.
+    blues = [(x, y) for y in range(FIELD_HEIGHT) for x in range(FIELD_WIDTH)
+             if near(running.pixel(x, y), PELLET_BLUE)]
+    pellet_places = {(x + dx, y + dy) for x, y in blues for dx, dy in PELLET_PLACES}
     wrong = 0
     for y in range(FIELD_HEIGHT):
         for x in range(FIELD_WIDTH):
@@ -300,7 +308,9 @@ def test_banner_then_walls_and_pellet(run):
             seen = running.pixel(x, y)
             is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
             # The pellet may lie on a wall's outline, and the snake may cross it.
-            if is_wall and not near(seen, wanted) and not any(near(seen, c) for c in DRAWN_OVER_WALLS):
+            drawn_over = any(near(seen, c) for c in DRAWN_OVER_WALLS) or (
+                (x, y) in pellet_places and near(seen, (0, 0, 0)))
+            if is_wall and not near(seen, wanted) and not drawn_over:
                 wrong += 1
             if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
                 wrong += 1
