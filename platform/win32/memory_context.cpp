@@ -1,7 +1,7 @@
-// Memory drawing contexts: a bitmap selected into one becomes a canvas of
-// the bitmap's exact colours, read from the section's own pixels when it was
-// loaded, that StretchBlt (platform/stretch_blt.cpp) copies from. Nothing is
-// drawn through the system here, so a context needs none of the system's.
+// Memory drawing contexts: the system's, compatible with the screen. A
+// bitmap selected into one becomes a canvas of the bitmap's exact colours,
+// read from the section's own pixels when it was loaded, that StretchBlt
+// (platform/stretch_blt.cpp) copies from.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -16,6 +16,9 @@ namespace {
 struct MemoryContext {
   MemoryContext() { own.selectedInto = &canvas; }
 
+  ::HDC handle = nullptr;
+  // The system's first picture of the context, put back before it ends.
+  ::HGDIOBJ firstPicture = nullptr;
   // A new context holds a picture of its own, one black pixel, until a
   // bitmap is selected into it.
   Bitmap own{nullptr, PixelGrid(1, 1), nullptr};
@@ -35,12 +38,17 @@ MemoryContext* Find(platform::HDC dc) {
 }  // namespace
 
 platform::HDC CreateCompatibleDC(platform::HDC /*like*/) {
+  std::unique_ptr<MemoryContext> context(new (std::nothrow) MemoryContext);
+  if (context == nullptr) return nullptr;
+  context->handle = ::CreateCompatibleDC(nullptr);
+  if (context->handle == nullptr) return nullptr;
   try {
-    contexts.push_back(std::make_unique<MemoryContext>());
-    return &contexts.back()->canvas;
+    contexts.push_back(std::move(context));
   } catch (const std::bad_alloc&) {
+    ::DeleteDC(context->handle);
     return nullptr;
   }
+  return &contexts.back()->canvas;
 }
 
 platform::HBITMAP SelectObject(platform::HDC memoryContext, platform::HBITMAP bitmap) {
@@ -49,6 +57,14 @@ platform::HBITMAP SelectObject(platform::HDC memoryContext, platform::HBITMAP bi
   // A context takes back its own picture, or a bitmap that is nobody's.
   if (bitmap != &context->own && !win32::IsLiveBitmap(bitmap)) return nullptr;
   if (bitmap->selectedInto != nullptr && bitmap->selectedInto != memoryContext) return nullptr;
+  if (bitmap == &context->own) {
+    if (context->firstPicture != nullptr) ::SelectObject(context->handle, context->firstPicture);
+    context->firstPicture = nullptr;
+  } else {
+    ::HGDIOBJ previous = ::SelectObject(context->handle, bitmap->handle);
+    if (previous == nullptr || previous == HGDI_ERROR) return nullptr;
+    if (context->firstPicture == nullptr) context->firstPicture = previous;
+  }
   platform::HBITMAP previous = context->selected;
   previous->selectedInto = nullptr;
   context->selected = bitmap;
@@ -61,6 +77,8 @@ BOOL DeleteDC(platform::HDC memoryContext) {
   MemoryContext* context = Find(memoryContext);
   if (context == nullptr) return 0;
   context->selected->selectedInto = nullptr;
+  if (context->firstPicture != nullptr) ::SelectObject(context->handle, context->firstPicture);
+  ::DeleteDC(context->handle);
   std::erase_if(contexts, [&](const std::unique_ptr<MemoryContext>& held) { return held.get() == context; });
   return 1;
 }
