@@ -38,7 +38,8 @@ void WriteErrorLine(const char* format, ...) {
   }
   // One write for the whole line, so that lines written at the same time
   // from two threads never mix.
-  const std::string line = LinePrefix + text + "\n";
+  std::string line(LinePrefix);
+  line.append(text).push_back('\n');
   if (std::fwrite(line.data(), 1, line.size(), stderr) != line.size() || std::fflush(stderr) != 0) {
     // The line is lost; the next one is tried afresh.
     std::clearerr(stderr);
