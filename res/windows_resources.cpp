@@ -29,7 +29,7 @@ std::string LanguageStatement(unsigned language) {
 // A text as a quoted string of the script. The resource compiler knows the
 // C escapes; anything outside printable ASCII is refused rather than guessed.
 bool Quoted(std::string_view text, std::string& out) {
-  out = "\"";
+  out.assign(1, '"');
   for (char c : text) {
     if (c == '"') {
       out += "\"\"";
