@@ -13,9 +13,9 @@ unusual: one of 2100 x 2100 pixels, and one of 32 bits whose bit fields put
 the channels in an odd order; the status bar shows them as it shows the
 shipped one.
 
-    hostile_files_e2e.py CASE <the options of glimworm_e2e.py>
+    hostile_files_e2e.py CASE <the options of e2e_harness.main>
 
-The helpers (the X server, the game, screenshots) are glimworm_e2e.py's.
+The harness (the X server, the game, screenshots) is e2e_harness.py's.
 """
 
 import os
@@ -24,9 +24,10 @@ import struct
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import glimworm_e2e as e2e  # noqa: E402
-from glimworm_e2e import Failure, expect  # noqa: E402
+import e2e_harness as e2e  # noqa: E402
+from e2e_harness import expect, peak_kilobytes, wait_for_pellet  # noqa: E402
 
 MEMORY_BOUND_KB = 300 * 1024
 SPARSE_BYTES = 3 << 30
@@ -65,27 +66,6 @@ KINDS = {
     "sparse": (sparse, None),
     "no-permission": (unreadable, "could not be read: Permission denied"),
 }
-
-
-def peak_kilobytes(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    raise Failure("no VmHWM for process %d" % pid)
-
-
-def wait_for_pellet(run, seconds=10):
-    """Waits until the running game shows its pellet; the field then has all
-    the walls it will ever have."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        run.check_running()
-        picture = run.shot("waiting-for-the-pellet")
-        if picture.count((0, 0, e2e.FIELD_WIDTH, e2e.FIELD_HEIGHT), e2e.PELLET_BLUE) > 0:
-            return picture
-        time.sleep(0.05)
-    raise Failure("the game never showed its pellet")
 
 
 def end_with_sigterm(run):

@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """The real game in odd surroundings: asked to end by a signal, under a flood
 of pointer motion, with no display, with standard error a pipe that nobody
-reads, and steered with the keypad. Same options and helpers as
-glimworm_e2e.py:
+reads, and steered with the keypad. The harness is e2e_harness.py's:
 
-    surroundings_e2e.py TEST --game ... (the options of glimworm_e2e.py)
+    surroundings_e2e.py TEST --game ... (the options of e2e_harness.main)
 """
 
 import os
@@ -13,8 +12,9 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glimworm_e2e import Failure, expect, head, heading_after_a_turn, main, step_between  # noqa: E402
+from e2e_harness import Failure, expect, head, heading_after_a_turn, main, step_between  # noqa: E402
 
 BOX = "ERROR"
 GAME = "Tovenbarr's Glimworm"

@@ -23,8 +23,9 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import glimworm_e2e as e2e  # noqa: E402
+import e2e_harness as e2e  # noqa: E402
 
 RELEASE = "1"
 
