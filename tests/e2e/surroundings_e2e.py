@@ -160,6 +160,26 @@ def test_standard_error_a_broken_pipe(run):
     expect(code == 0, "without title.bmp: exit code %d" % code)
 
 
+def test_closed_standard_streams(run):
+    """Started with standard input, output and error closed, and splath.bmp
+    missing, whose line would go to standard error: the game plays and ends
+    on Escape as ever. Each closed stream is /dev/null to it, so the line
+    goes nowhere, rather than into whatever file took its descriptor."""
+    run.lay_out()
+    run.start_x()
+    os.remove(os.path.join(run.directory, "splath.bmp"))
+    run.start_game(prefix=["sh", "-c", 'exec "$@" 0<&- 1>&- 2>&-', "sh"])
+    run.wait_for_walls()
+    pid = run.game.pid
+    for stream in (0, 1, 2):
+        target = os.readlink("/proc/%d/fd/%d" % (pid, stream))
+        expect(target == "/dev/null", "descriptor %d of the game is %s, not /dev/null" % (stream, target))
+    run.key("Escape")
+    code, seconds = run.wait_for_exit(run.options.end_within)
+    expect(code == 0, "exit code %d" % code)
+    print("with its standard streams closed the game played and ended %.3f s after Escape" % seconds)
+
+
 def numlock(run):
     return run.probe("numlock").stdout.strip()
 
@@ -208,6 +228,7 @@ TESTS = {
     "no-display": test_no_display,
     "broken-pipe": test_standard_error_a_broken_pipe,
     "keypad": test_keypad_arrows,
+    "closed-streams": test_closed_standard_streams,
 }
 
 if __name__ == "__main__":
