@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real game in odd surroundings: asked to end by a signal, under a flood
 of pointer motion, with no display, with standard error a pipe that nobody
-reads, and steered with the keypad. The harness is e2e_harness.py's:
+reads or closed, and steered with the keypad. The harness is e2e_harness.py's:
 
     surroundings_e2e.py TEST --game ... (the options of e2e_harness.main)
 """
