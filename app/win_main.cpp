@@ -1,8 +1,9 @@
 // The message loop. It never waits: each pass handles at most one waiting
-// message and then, while the program is active, runs one frame. The frames
-// themselves set the game's pace.
+// message and then, while the program is active, runs one frame of the
+// game's frame update. The frames themselves set the game's pace.
 #include "app/application.h"
 #include "display/frame_presentation.h"
+#include "game/game_states.h"
 
 using namespace platform;
 
@@ -17,6 +18,6 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandL
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    if (AppActive != 0) RunFrame();
+    if (AppActive != 0) RunFrame(UpdateFrame);
   }
 }

@@ -52,11 +52,11 @@ void FramesOutsideTheRunningState(benchmark::State& state) {
     return;
   }
   GameState = StatePause;
-  RunFrame();  // the first flip sets the beat
+  RunFrame(UpdateFrame);  // the first flip sets the beat
   constexpr int Frames = 240;
   for (auto _ : state) {
     const auto start = Clock::now();
-    for (int i = 0; i < Frames; ++i) RunFrame();
+    for (int i = 0; i < Frames; ++i) RunFrame(UpdateFrame);
     const double seconds = Milliseconds(Clock::now() - start) / 1000;
     state.SetIterationTime(seconds);
     state.counters["frames_per_second"] = Frames / seconds;
@@ -144,7 +144,7 @@ void RunningSteps(benchmark::State& state) {
       SDL_HideWindow(bare.window);
       for (int i = 0; i < Steps; ++i) {
         const auto start = Clock::now();
-        RunFrame();
+        RunFrame(UpdateFrame);
         lasted.push_back(Milliseconds(Clock::now() - start));
         total += lasted.back();
       }

@@ -65,7 +65,7 @@ void FramePresentationAgainstBareSdl(benchmark::State& state) {
     SDL_ShowWindow(window.sdlWindow);
     for (int i = 0; i < Settle + Timed; ++i) {
       const auto start = Clock::now();
-      RunFrame();
+      RunFrame(UpdateFrame);
       if (i >= Settle) frameTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
   }

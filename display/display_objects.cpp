@@ -6,4 +6,3 @@ platform::IDirectDrawSurface* BackBuffer = nullptr;
 platform::IDirectDrawSurface* FieldSurface = nullptr;
 platform::IDirectDrawSurface* StatusSurface = nullptr;
 platform::IDirectDrawSurface* SplashSurface = nullptr;
-platform::HDC FieldCanvas = nullptr;

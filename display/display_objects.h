@@ -3,7 +3,6 @@
 #pragma once
 
 #include "game/field.h"
-#include "platform/canvas.h"
 #include "platform/direct_draw.h"
 
 // The display object of the default display driver; every surface below is
@@ -20,6 +19,3 @@ extern platform::IDirectDrawSurface* FieldSurface;
 extern platform::IDirectDrawSurface* StatusSurface;
 // The splash picture from "splath.bmp"; nothing shows it.
 extern platform::IDirectDrawSurface* SplashSurface;
-
-// The field canvas while a frame has it open; null between frames.
-extern platform::HDC FieldCanvas;

@@ -4,7 +4,7 @@
 
 #include "display/display_objects.h"
 #include "display/surface_restore.h"
-#include "game/game_states.h"
+#include "game/field.h"
 
 using namespace platform;
 
@@ -62,19 +62,18 @@ bool Done(Call call) {
 
 }  // namespace
 
-void RunFrame() {
+void RunFrame(FrameUpdate update) {
   // A canvas that cannot be opened stays null, so the game's drawing on it
   // does nothing instead of landing on a context of an earlier frame.
-  FieldCanvas = nullptr;
+  HDC fieldCanvas = nullptr;
   HDC statusCanvas = nullptr;
-  FieldSurface->GetDC(&FieldCanvas);
+  FieldSurface->GetDC(&fieldCanvas);
   StatusSurface->GetDC(&statusCanvas);
 
-  UpdateFrame(FieldCanvas, statusCanvas);
+  update(fieldCanvas, statusCanvas);
 
-  FieldSurface->ReleaseDC(FieldCanvas);
+  FieldSurface->ReleaseDC(fieldCanvas);
   StatusSurface->ReleaseDC(statusCanvas);
-  FieldCanvas = nullptr;
 
   for (const ScreenCopy& copy : ScreenLayout) {
     RECT sourceRect = copy.sourceRect;

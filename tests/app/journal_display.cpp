@@ -27,9 +27,10 @@ void ReleaseDisplay() {
   TheJournalDisplay.setUpDone = false;
 }
 
-void RunFrame() {
+void RunFrame(FrameUpdate update) {
   ++TheJournalDisplay.frames;
   if (!TheJournalDisplay.setUpDone) ++TheJournalDisplay.framesWithoutDisplay;
+  if (update != UpdateFrame) TheJournalDisplay.journal.push_back("frame of another update");
   TheJournalDisplay.journal.push_back("frame in state " + std::to_string(GameState));
   if (TheJournalDisplay.duringFrame) TheJournalDisplay.duringFrame(TheJournalDisplay.frames);
 }

@@ -118,7 +118,7 @@ class FrameResults : public Frame, public ::testing::WithParamInterface<FrameCas
 
 TEST_P(FrameResults, UpdateOnceThenCopiesAndFlipByTheRule) {
   GetParam().arrange(primary, back, field);
-  RunFrame();
+  RunFrame(recorded::Update);
   EXPECT_EQ(fake::Calls, FrameCalls(GetParam().calls));
   EXPECT_EQ(recorded::Updates.runs, 1);
 }
@@ -131,20 +131,18 @@ TEST_F(Frame, TheGameDrawsOnTheCanvasesOfTheFieldAndStatusSurfaces) {
     SetPixel(fieldCanvas, 639, 440, RGB(0, 255, 0));
     SetPixel(statusCanvas, 699, 49, RGB(255, 231, 52));
   };
-  RunFrame();
+  RunFrame(recorded::Update);
   EXPECT_EQ(recorded::Updates.field, &field.canvas);
   EXPECT_EQ(recorded::Updates.status, &status.canvas);
-  EXPECT_EQ(recorded::Updates.fieldCanvasDuring, &field.canvas) << "the field canvas is program-wide in the frame";
-  EXPECT_EQ(FieldCanvas, nullptr) << "and only in the frame";
   EXPECT_EQ(field.grid.At(639, 440), RGB(0, 255, 0));
   EXPECT_EQ(status.grid.At(699, 49), RGB(255, 231, 52));
 }
 
 TEST_F(Frame, ALostFrameIsNotMadeUpAndTheNextFrameIsWhole) {
   primary.script.Answer("Flip", {DDERR_SURFACELOST});
-  RunFrame();
+  RunFrame(recorded::Update);
   fake::Calls.clear();
-  RunFrame();
+  RunFrame(recorded::Update);
   EXPECT_EQ(fake::Calls, FrameCalls({FieldCopy, StatusCopy, TheFlip}));
   EXPECT_EQ(recorded::Updates.runs, 2);
 }
@@ -152,8 +150,8 @@ TEST_F(Frame, ALostFrameIsNotMadeUpAndTheNextFrameIsWhole) {
 TEST_F(Frame, CanvasesThatCannotBeOpenedReachTheGameAsNone) {
   field.script.Answer("GetDC", {DD_OK, DDERR_SURFACEBUSY});
   status.script.Answer("GetDC", {DD_OK, DDERR_SURFACEBUSY});
-  RunFrame();
-  RunFrame();
+  RunFrame(recorded::Update);
+  RunFrame(recorded::Update);
   EXPECT_EQ(recorded::Updates.runs, 2);
   EXPECT_EQ(recorded::Updates.field, nullptr);
   EXPECT_EQ(recorded::Updates.status, nullptr);

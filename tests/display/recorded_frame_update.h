@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/game_states.h"
+#include "platform/canvas.h"
 
 namespace recorded {
 
@@ -12,11 +12,12 @@ struct FrameUpdate {
   int runs = 0;
   platform::HDC field = nullptr;
   platform::HDC status = nullptr;
-  // The program-wide field canvas while the update ran.
-  platform::HDC fieldCanvasDuring = nullptr;
   std::function<void(platform::HDC field, platform::HDC status)> work;
 };
 
 extern FrameUpdate Updates;
+
+// The update that the tests hand to RunFrame in place of the game's.
+void Update(platform::HDC fieldCanvas, platform::HDC statusCanvas);
 
 }  // namespace recorded

@@ -91,10 +91,10 @@ int Show(const std::string& expectedPath) {
   // The lead-in, then a few steps of the running game.
   int frames = 0;
   while (GameState != StateRunning && frames < 10) {
-    RunFrame();
+    RunFrame(UpdateFrame);
     ++frames;
   }
-  for (int i = 0; i < RunningFrames; ++i) RunFrame();
+  for (int i = 0; i < RunningFrames; ++i) RunFrame(UpdateFrame);
   SDL_PumpEvents();
 
   PixelGrid expected(ScreenWidth, ScreenHeight);
