@@ -4,56 +4,45 @@
 #include "game/game_objects.h"
 #include "game/palette.h"
 
-std::int32_t GameState = StateSplash;
+StateNumber GameState = StateSplash;
 
 namespace {
 
 constexpr int PauseLeft = 293;
 constexpr int PauseTop = 235;
 
-struct StateWork {
-  std::int32_t state;
-  void (*work)(platform::HDC field, platform::HDC status);
-};
-
-// Each state's work; a state it sets takes effect in the next frame. The
-// exit and runtime-process states have no work, as any other number.
-constexpr StateWork States[] = {
-    {StateSplash, [](platform::HDC field, platform::HDC) { TheSplashScreen.Draw(field, GameState); }},
-    {StateIntro,
-     [](platform::HDC field, platform::HDC) {
-       TheIntroScreen.Draw(field);
-       GameState = StateMenu;
-     }},
-    {StateMenu,
-     [](platform::HDC field, platform::HDC) {
-       // Cleared first, so that the walls stay.
-       TheMenuScreen.Draw(field);
-       TheBoard.LoadLevel(field);
-       GameState = StateRunning;
-     }},
-    {StateRunning,
-     [](platform::HDC field, platform::HDC status) {
-       // The pellet first, so that the snake's tests see its current pixels.
-       TheBoard.AnimatePellet(field);
-       TheSnake.Step(field, TheBoard, status);
-     }},
-    {StatePause,
-     [](platform::HDC field, platform::HDC) {
-       platform::SetBkColor(field, Black);
-       platform::SetTextColor(field, PauseText);
-       platform::TextOutA(field, PauseLeft, PauseTop, "Pause", 5);
-     }},
-};
-
 }  // namespace
 
 void UpdateFrame(platform::HDC fieldCanvas, platform::HDC statusCanvas) {
-  const std::int32_t state = GameState;
-  for (const StateWork& row : States) {
-    if (row.state == state) {
-      row.work(fieldCanvas, statusCanvas);
+  // The state is read once: one that the work sets takes effect in the next
+  // frame.
+  switch (GameState) {
+    case StateSplash:
+      TheSplashScreen.Draw(fieldCanvas, GameState);
       return;
-    }
+    case StateIntro:
+      TheIntroScreen.Draw(fieldCanvas);
+      GameState = StateMenu;
+      return;
+    case StateMenu:
+      // Cleared first, so that the walls stay.
+      TheMenuScreen.Draw(fieldCanvas);
+      TheBoard.LoadLevel(fieldCanvas);
+      GameState = StateRunning;
+      return;
+    case StateRunning:
+      // The pellet first, so that the snake's tests see its current pixels.
+      TheBoard.AnimatePellet(fieldCanvas);
+      TheSnake.Step(fieldCanvas, TheBoard, statusCanvas);
+      return;
+    case StatePause:
+      platform::SetBkColor(fieldCanvas, Black);
+      platform::SetTextColor(fieldCanvas, PauseText);
+      platform::TextOutA(fieldCanvas, PauseLeft, PauseTop, "Pause", 5);
+      return;
+    case StateExit:
+    case StateRuntimeProcess:
+      // No work, as for any number without a state.
+      return;
   }
 }

@@ -5,7 +5,9 @@
 
 #include "platform/canvas.h"
 
-enum : std::int32_t {
+// The states by their numbers, which the string table's texts are numbered by
+// too. Every 32-bit number can be held; one without a name has no work.
+enum class StateNumber : std::int32_t {
   StateIntro = 1,
   StateMenu = 3,
   StateSplash = 4,
@@ -14,9 +16,10 @@ enum : std::int32_t {
   StateRuntimeProcess = 7,
   StatePause = 8,
 };
+using enum StateNumber;
 
 // The program-wide game state; 4 at program start.
-extern std::int32_t GameState;
+extern StateNumber GameState;
 
 // One frame's game work on the field canvas and the status canvas.
 void UpdateFrame(platform::HDC fieldCanvas, platform::HDC statusCanvas);

@@ -13,7 +13,7 @@ constexpr int BannerTop = 200;
 
 }  // namespace
 
-void SplashScreen::Draw(platform::HDC field, std::int32_t& gameState) {
+void SplashScreen::Draw(platform::HDC field, StateNumber& gameState) {
   if (shown == 0) {
     platform::SetBkColor(field, Black);
     platform::SetTextColor(field, BannerText);

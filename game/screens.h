@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/game_states.h"
 #include "platform/canvas.h"
 
 class SplashScreen {
@@ -13,7 +14,7 @@ class SplashScreen {
 
   // Writes the banner in its first frame and ends itself, setting the game
   // state to the intro, in its second.
-  void Draw(platform::HDC field, std::int32_t& gameState);
+  void Draw(platform::HDC field, StateNumber& gameState);
 
   std::uint32_t shown;
 };

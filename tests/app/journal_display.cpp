@@ -31,6 +31,6 @@ void RunFrame(FrameUpdate update) {
   ++TheJournalDisplay.frames;
   if (!TheJournalDisplay.setUpDone) ++TheJournalDisplay.framesWithoutDisplay;
   if (update != UpdateFrame) TheJournalDisplay.journal.push_back("frame of another update");
-  TheJournalDisplay.journal.push_back("frame in state " + std::to_string(GameState));
+  TheJournalDisplay.journal.push_back("frame in state " + std::to_string(static_cast<int>(GameState)));
   if (TheJournalDisplay.duringFrame) TheJournalDisplay.duringFrame(TheJournalDisplay.frames);
 }

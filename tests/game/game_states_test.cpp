@@ -36,8 +36,8 @@ bool WallShows(FrameHarness& frames) { return frames.FieldPixel(50, 50) == WallE
 TEST(StartUp, StatesOfTheFirstFramesWithoutKeys) {
   FrameHarness frames;
   frames.WriteLevel({{10, 10}});
-  const std::int32_t expected[] = {StateSplash, StateSplash, StateIntro, StateMenu, StateRunning, StateRunning};
-  for (std::int32_t state : expected) {
+  const StateNumber expected[] = {StateSplash, StateSplash, StateIntro, StateMenu, StateRunning, StateRunning};
+  for (StateNumber state : expected) {
     EXPECT_EQ(GameState, state);
     frames.RunFrame();
     if (state == StateSplash) {
@@ -76,7 +76,7 @@ TEST(Pause, PAtEachMomentOfTheStart) {
   // 'F' a frame, 'P' a press of P.
   const struct {
     const char* events;
-    std::int32_t state;
+    StateNumber state;
     bool banner, walls, pause, stepped;  // stepped: the snake has made its first step
   } runs[] = {
       {"PFFF", StatePause, false, false, true, false},      {"PPFF", StateRunning, false, false, false, true},
@@ -134,8 +134,10 @@ TEST(Pause, FreezesTheGameButNotTheTurns) {
 }
 
 TEST(States, NumbersWithoutWorkDrawNothingAndStay) {
-  for (std::int32_t state : {0, 2, int{StateExit}, int{StateRuntimeProcess}, 9, -1, INT_MIN, INT_MAX}) {
-    SCOPED_TRACE(state);
+  const StateNumber withoutWork[] = {StateExit,      StateRuntimeProcess, StateNumber{0},       StateNumber{2},
+                                     StateNumber{9}, StateNumber{-1},     StateNumber{INT_MIN}, StateNumber{INT_MAX}};
+  for (StateNumber state : withoutWork) {
+    SCOPED_TRACE(static_cast<int>(state));
     FrameHarness frames;
     frames.WriteLevel({{10, 10}});
     GameState = state;
@@ -163,14 +165,14 @@ TEST(Keys, EachKeyHasItsAction) {
 
 TEST(Keys, PPausesEveryStateButThePauseWhichItResumes) {
   const struct {
-    std::int32_t before, after;
-  } toggles[] = {
-      {StateSplash, StatePause},  {StateIntro, StatePause}, {StateMenu, StatePause}, {StateRunning, StatePause},
-      {StatePause, StateRunning}, {StateExit, StatePause},  {42, StatePause}};
+    StateNumber before, after;
+  } toggles[] = {{StateSplash, StatePause},    {StateIntro, StatePause},   {StateMenu, StatePause},
+                 {StateRunning, StatePause},   {StatePause, StateRunning}, {StateExit, StatePause},
+                 {StateNumber{42}, StatePause}};
   for (const auto& t : toggles) {
     GameState = t.before;
     PerformKeyAction(KeyAction::TogglePause);
-    EXPECT_EQ(GameState, t.after) << t.before;
+    EXPECT_EQ(GameState, t.after) << static_cast<int>(t.before);
   }
 }
 
