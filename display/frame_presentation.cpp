@@ -22,23 +22,21 @@ const ScreenCopy ScreenLayout[] = {
     {&StatusSurface, {0, 0, StatusBarWidth, StatusBarHeight}, 0, FieldHeight},
 };
 
-// What a copy's or the flip's result means for the frame.
+// What a copy's or the flip's result means for the frame: the two codes the
+// frame knows, and success; every other code is a plain failure.
 enum class Then { NextStep, Again, RestoreAndEnd, End };
-struct ResultRule {
-  HRESULT result;
-  Then then;
-};
-constexpr ResultRule Rules[] = {
-    {DD_OK, Then::NextStep},
-    {DDERR_WASSTILLDRAWING, Then::Again},
-    {DDERR_SURFACELOST, Then::RestoreAndEnd},
-};
 
 Then RuleFor(HRESULT result) {
-  for (const ResultRule& rule : Rules) {
-    if (rule.result == result) return rule.then;
+  switch (result) {
+    case DD_OK:
+      return Then::NextStep;
+    case DDERR_WASSTILLDRAWING:
+      return Then::Again;
+    case DDERR_SURFACELOST:
+      return Then::RestoreAndEnd;
+    default:
+      return Then::End;
   }
-  return Then::End;
 }
 
 // Makes the call until the display has taken it; false when the frame ends

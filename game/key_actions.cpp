@@ -21,22 +21,6 @@ constexpr KeyBinding KeyBindings[] = {
     {platform::VK_F12, KeyAction::Close},
 };
 
-// P resumes a paused game and pauses anything else, the lead-in included.
-void TogglePause() { GameState = GameState == StatePause ? StateRunning : StatePause; }
-
-struct ActionWork {
-  KeyAction action;
-  void (*work)();
-};
-
-constexpr ActionWork ActionWorks[] = {
-    {KeyAction::TurnLeft, [] { TheSnake.TurnLeft(); }},
-    {KeyAction::TurnUp, [] { TheSnake.TurnUp(); }},
-    {KeyAction::TurnRight, [] { TheSnake.TurnRight(); }},
-    {KeyAction::TurnDown, [] { TheSnake.TurnDown(); }},
-    {KeyAction::TogglePause, TogglePause},
-};
-
 }  // namespace
 
 KeyAction KeyActionFor(std::uint32_t virtualKey) {
@@ -46,6 +30,25 @@ KeyAction KeyActionFor(std::uint32_t virtualKey) {
 }
 
 void PerformKeyAction(KeyAction action) {
-  for (const ActionWork& row : ActionWorks)
-    if (row.action == action) row.work();
+  switch (action) {
+    case KeyAction::TurnLeft:
+      TheSnake.TurnLeft();
+      return;
+    case KeyAction::TurnUp:
+      TheSnake.TurnUp();
+      return;
+    case KeyAction::TurnRight:
+      TheSnake.TurnRight();
+      return;
+    case KeyAction::TurnDown:
+      TheSnake.TurnDown();
+      return;
+    case KeyAction::TogglePause:
+      // P resumes a paused game and pauses anything else, the lead-in included.
+      GameState = GameState == StatePause ? StateRunning : StatePause;
+      return;
+    case KeyAction::Close:  // the window's business
+    case KeyAction::None:
+      return;
+  }
 }
