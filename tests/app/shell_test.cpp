@@ -1,7 +1,7 @@
 // The application shell over the real window of the back end and a display
 // that only takes note: the loop's one message and one frame a pass, the end
 // on Escape and F12, the inactive program, the failed set-ups, and the window
-// procedure's table.
+// procedure's messages.
 #include <gtest/gtest.h>
 
 #include "app/application.h"
@@ -92,6 +92,17 @@ TEST_F(Shell, KeysActOnTheirCodeAlone) {
   ASSERT_NE(PeekMessageA(&waiting, nullptr, 0, 0, PM_REMOVE), 0);
   EXPECT_EQ(waiting.message, WM_CLOSE);
   EXPECT_EQ(waiting.hwnd, window);
+}
+
+TEST_F(Shell, ThePointerIsHiddenWithoutTheDefaultHandling) {
+  ASSERT_EQ(SetUpApplication(GetModuleHandleA(nullptr), SW_SHOWDEFAULT), 1);
+  HWND window = TheJournalDisplay.window;
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  ASSERT_NE(arrow, nullptr);
+  SetCursor(arrow);
+  EXPECT_EQ(MainWindowProc(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT), 1);
+  // The default handling would have put the class's arrow back.
+  EXPECT_EQ(SetCursor(arrow), nullptr) << "the pointer is hidden";
 }
 
 TEST_F(Shell, OtherMessagesGetTheDefaultHandling) {
