@@ -1,5 +1,7 @@
 // The system's requests to end the program, SIGTERM and SIGINT, arrive as a
-// close request for the window, as the session's end does on Windows: the
+// close request sent to the window, as the session's end does on Windows: it
+// reaches the window's procedure at the next look into the message queue,
+// ahead of every message that waits there, however many keys do. The
 // orderly end runs (WM_CLOSE, WM_DESTROY, the display's release, exit code
 // 0), in every state. While the message box is up, the request closes the
 // box, and the display set-up's failure path then ends the program as after
@@ -111,12 +113,12 @@ void ListenForEndRequests() {
 
 bool EndIsRequested() { return shared->endRequested.load() != 0; }
 
-void QueueEndRequests() {
+void DeliverEndRequests() {
   if (!closePending.load()) return;
   const std::vector<HWND> windows = LiveWindows();
   // A request that comes before the window is kept for it.
   if (windows.empty() || !closePending.exchange(false)) return;
-  for (HWND window : windows) QueueMessage(MakeMessage(window, WM_CLOSE, 0, 0));
+  for (HWND window : windows) SendMessageA(window, WM_CLOSE, 0, 0);
 }
 
 void MessageBoxOpens() { boxShowing = true; }

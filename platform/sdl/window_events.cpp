@@ -1,5 +1,5 @@
 // SDL's events as the window's messages: key-down reports with virtual-key
-// codes (each auto-repeat a new report), activation when the program gains
+// codes (an auto-repeat marked as one, for the queue to count it), activation when the program gains
 // or loses the focus, a close request on the window manager's close, and a
 // cursor message whenever the pointer moves over the window (one waits at
 // most: newer motion merges into it).
@@ -107,7 +107,6 @@ void QueueMessagesForEvent(const SDL_Event& event) {
 }
 
 void QueueSdlEvents() {
-  QueueEndRequests();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) QueueMessagesForEvent(event);

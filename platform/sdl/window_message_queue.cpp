@@ -1,9 +1,16 @@
-// The message queue of the program's one thread. It holds the messages posted
-// to it and the ones that SDL's events turn into (window_events.cpp), in the
-// order they came; looking into it first brings SDL's waiting events in. As
-// on Windows, a moving pointer never fills it: at most one pointer move
-// waits, and newer motion merges into it, while every key report keeps its
-// own place.
+// The message queue of the program's one thread, kept as Windows keeps it.
+// Looking into it first delivers the messages sent to the program from
+// outside (the end requests), then brings SDL's waiting events in
+// (window_events.cpp). What it hands out comes in Windows' order: the
+// messages posted to it (PostMessageA, TranslateMessage's WM_CHAR), then the
+// quit message once PostQuitMessage has asked for it, then the input that
+// the events made, each kind in the order it came.
+//
+// As on Windows, input never fills the queue: at most one pointer move
+// waits, and newer motion merges into it; an auto-repeat of a key merges
+// into the key-down of that key that still waits, whose repeat count grows.
+// A first press, a key-up and another key's report each keep a place of
+// their own.
 #include <deque>
 
 #include "platform/clock.h"
@@ -19,18 +26,62 @@ struct Waiting {
   bool pointerMove = false;
 };
 
-std::deque<Waiting>& Queue() {
-  static std::deque<Waiting> queue;
-  return queue;
+std::deque<MSG> posted;
+std::deque<Waiting> input;
+// Whether a pointer move is among the waiting input.
+bool pointerMoveWaits = false;
+// PostQuitMessage's request, taken once no posted message waits.
+bool quitPosted = false;
+int quitCode = 0;
+
+// A key report's lParam: the repeat count in bits 0 to 15, bit 30 set when
+// the key was already down.
+constexpr std::uintptr_t RepeatCountMask = 0xFFFF;
+constexpr std::uintptr_t AlreadyDownBit = std::uintptr_t{1} << 30;
+
+bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+
+// Counts an auto-repeat in the key-down of the same key that waits last
+// among the input, pointer moves aside; false when there is none to count
+// it in (another report came after it, or its count is full).
+bool MergeRepeat(const MSG& repeat) {
+  for (auto waiting = input.rbegin(); waiting != input.rend(); ++waiting) {
+    if (waiting->pointerMove) continue;
+    MSG& last = waiting->message;
+    const auto parameter = static_cast<std::uintptr_t>(last.lParam);
+    if (last.hwnd != repeat.hwnd || last.message != repeat.message || last.wParam != repeat.wParam ||
+        (parameter & RepeatCountMask) == RepeatCountMask) {
+      return false;
+    }
+    last.lParam = static_cast<LPARAM>(parameter + 1);
+    return true;
+  }
+  return false;
 }
 
-// Whether a pointer move is among the waiting messages.
-bool pointerMoveWaits = false;
+MSG QuitMessage() {
+  MSG quit = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0);
+  return quit;
+}
 
-MSG TakeFirst() {
-  const Waiting first = Queue().front();
-  Queue().pop_front();
-  if (first.pointerMove) pointerMoveWaits = false;
+bool AnyWaits() { return !posted.empty() || quitPosted || !input.empty(); }
+
+// The next message in Windows' order, taken or left in place.
+MSG Next(bool take) {
+  if (!posted.empty()) {
+    const MSG first = posted.front();
+    if (take) posted.pop_front();
+    return first;
+  }
+  if (quitPosted) {
+    if (take) quitPosted = false;
+    return QuitMessage();
+  }
+  const Waiting first = input.front();
+  if (take) {
+    input.pop_front();
+    if (first.pointerMove) pointerMoveWaits = false;
+  }
   return first.message;
 }
 
@@ -57,45 +108,52 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return made;
 }
 
-void QueueMessage(const MSG& message) { Queue().push_back({message, false}); }
+void QueueMessage(const MSG& message) {
+  const bool repeat = IsKeyDown(message.message) && (static_cast<std::uintptr_t>(message.lParam) & AlreadyDownBit) != 0;
+  if (repeat && MergeRepeat(message)) return;
+  input.push_back({message, false});
+}
 
 void QueuePointerMove(const MSG& message) {
   if (pointerMoveWaits) {
-    for (auto waiting = Queue().rbegin(); waiting != Queue().rend(); ++waiting) {
+    for (auto waiting = input.rbegin(); waiting != input.rend(); ++waiting) {
       if (!waiting->pointerMove) continue;
       // The waiting move keeps its place and becomes the newer one.
       waiting->message = message;
       return;
     }
   }
-  Queue().push_back({message, true});
+  input.push_back({message, true});
   pointerMoveWaits = true;
 }
 
 BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, UINT removal) {
+  DeliverEndRequests();
   QueueSdlEvents();
-  if (Queue().empty()) return 0;
-  if (message != nullptr) *message = Queue().front().message;
-  if ((removal & PM_REMOVE) != 0) TakeFirst();
+  if (!AnyWaits()) return 0;
+  const MSG next = Next((removal & PM_REMOVE) != 0);
+  if (message != nullptr) *message = next;
   return 1;
 }
 
 BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
+  DeliverEndRequests();
   // A message that already waits is taken as it is: SDL's events were
   // brought in when it was looked at, and later ones queue behind it anyway.
-  if (Queue().empty()) QueueSdlEvents();
-  while (Queue().empty()) {
+  if (!AnyWaits()) QueueSdlEvents();
+  while (!AnyWaits()) {
     // Nothing waits: sleep in SDL until an event comes. Without a display no
     // event can come, and waiting would never end.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-      QueueMessage(MakeMessage(nullptr, WM_QUIT, 0, 0));
+      PostQuitMessage(0);
       break;
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, EndRequestLookMilliseconds) != 0) QueueMessagesForEvent(event);
+    DeliverEndRequests();
     QueueSdlEvents();
   }
-  const MSG taken = TakeFirst();
+  const MSG taken = Next(true);
   if (message != nullptr) *message = taken;
   return taken.message == WM_QUIT ? 0 : 1;
 }
@@ -106,9 +164,8 @@ BOOL TranslateMessage(const MSG* message) {
   const SDL_Keymod modifiers = SDL_GetModState();
   const char character = CharacterForKey(virtualKey, (modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CAPS) != 0);
   if (character == 0) return 0;
-  MSG typed =
-      MakeMessage(message->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(character)), message->lParam);
-  QueueMessage(typed);
+  posted.push_back(
+      MakeMessage(message->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(character)), message->lParam));
   return 1;
 }
 
@@ -142,10 +199,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsLive(window)) return 0;
-  QueueMessage(MakeMessage(window, message, wParam, lParam));
+  posted.push_back(MakeMessage(window, message, wParam, lParam));
   return 1;
 }
 
-void PostQuitMessage(int exitCode) { QueueMessage(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0)); }
+void PostQuitMessage(int exitCode) {
+  quitPosted = true;
+  quitCode = exitCode;
+}
 
 }  // namespace platform

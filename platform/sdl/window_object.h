@@ -51,13 +51,14 @@ UINT VirtualKeyFor(const SDL_Keysym& key);
 // 0 for a key that types none.
 char CharacterForKey(UINT virtualKey, bool shift, bool capsLock);
 
-// Moves every waiting SDL event into the message queue as a window message,
-// after the close requests that the system's end requests make.
+// Moves every waiting SDL event into the message queue as a window message.
 void QueueSdlEvents();
 
-// Queues WM_CLOSE for every window if the end of the program was asked for
-// since the last look; a request that comes before any window waits for one.
-void QueueEndRequests();
+// Sends WM_CLOSE to every window if the end of the program was asked for
+// since the last look, as a message sent from outside the thread: the
+// message queue delivers it each time it is looked into, before anything
+// that waits. A request that comes before any window waits for one.
+void DeliverEndRequests();
 
 // Whether the end of the program has been asked for, ever: a message box is
 // then no longer shown, and one that is up has been closed.
@@ -73,7 +74,9 @@ void QueueMessagesForEvent(const SDL_Event& event);
 // A message stamped with the time and the pointer's place, as queued ones are.
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Queues a message as it arrived, at the end of the queue.
+// Queues the input message that an event makes, at the end of the input;
+// an auto-repeat's key-down is counted in the same key's waiting key-down
+// instead, if that is the last key report waiting.
 void QueueMessage(const MSG& message);
 
 // Queues the cursor message of a pointer move, or merges it into the pointer

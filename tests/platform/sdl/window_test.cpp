@@ -117,7 +117,6 @@ TEST_F(WindowStandIn, TheQueueKeepsAPeekedMessageAndEndsWithTheQuitCode) {
   HWND window = MakeWindow();
   Drain();
   PostMessageA(window, WM_KEYDOWN, 'P', 1);
-  PostQuitMessage(7);
   MSG message;
   ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
   ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);  // still the same one
@@ -125,14 +124,20 @@ TEST_F(WindowStandIn, TheQueueKeepsAPeekedMessageAndEndsWithTheQuitCode) {
   ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
   EXPECT_EQ(message.message, WM_KEYDOWN);
   EXPECT_EQ(message.hwnd, window);
-  // A key that types a character is followed by it.
+  // A key that types a character is followed by it, which comes before the
+  // quit asked for meanwhile.
   EXPECT_EQ(TranslateMessage(&message), 1);
-  EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), 0);
-  EXPECT_EQ(message.message, WM_QUIT);
-  EXPECT_EQ(message.wParam, 7u);
+  PostQuitMessage(7);
   ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
   EXPECT_EQ(message.message, WM_CHAR);
   EXPECT_EQ(message.wParam, static_cast<WPARAM>('p'));
+  // Looked at, the quit stays; taken, it is gone.
+  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), 0);
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(message.wParam, 7u);
+  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
 
   MSG arrow;
   arrow.message = WM_KEYDOWN;
@@ -161,6 +166,13 @@ SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 m
   event.key.keysym.scancode = scancode;
   event.key.keysym.sym = sym;
   event.key.keysym.mod = modifiers;
+  return event;
+}
+
+SDL_Event Motion(Uint32 windowId) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = windowId;
   return event;
 }
 
@@ -223,24 +235,118 @@ TEST_F(WindowStandIn, KeysBecomeReportsWithTheirVirtualKeyCodes) {
   }
 }
 
-TEST_F(WindowStandIn, EachAutoRepeatIsANewReport) {
+// A key's report as the queue hands it out: the message, the key, the
+// repeat count and whether the key was down before.
+struct Report {
+  UINT message;
+  WPARAM key;
+  unsigned count;
+  bool wasDown;
+  bool operator==(const Report&) const = default;
+};
+
+std::vector<Report> Reports(const std::vector<MSG>& messages) {
+  std::vector<Report> reports;
+  for (const MSG& m : messages) {
+    const auto parameter = static_cast<std::uintptr_t>(m.lParam);
+    const bool key = m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP;
+    reports.push_back({m.message, key ? m.wParam : 0, key ? static_cast<unsigned>(parameter & 0xFFFF) : 0,
+                       key && ((parameter >> 30) & 1) != 0});
+  }
+  return reports;
+}
+
+TEST_F(WindowStandIn, AnAutoRepeatIsCountedInTheWaitingKeyDownOfItsKey) {
   HWND window = MakeWindow();
   const Uint32 id = SDL_GetWindowID(window->sdlWindow);
   Drain();
-  for (bool repeat : {false, true, true}) {
-    SDL_Event event = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p, KMOD_NONE, repeat, id);
-    SDL_PushEvent(&event);
+  // One step of a case: a key going down (a first press or a repeat) or up,
+  // a pointer move, or the game taking what waits.
+  enum class Step { Press, Repeat, Release, Move, Take };
+  struct Event {
+    Step step;
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    Uint16 modifiers = KMOD_NONE;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<Report> reports;
+  };
+  const SDL_Scancode left = SDL_SCANCODE_LEFT;
+  const SDL_Scancode up = SDL_SCANCODE_UP;
+  const Case cases[] = {
+      {"repeats grow the waiting press's count; the key-up keeps its own place",
+       {{Step::Press, left}, {Step::Repeat, left}, {Step::Repeat, left}, {Step::Release, left}},
+       {{WM_KEYDOWN, VK_LEFT, 3, false}, {WM_KEYUP, VK_LEFT, 1, true}}},
+      {"a repeat after the press was taken is a report of its own, and the next ones merge into it",
+       {{Step::Press, left}, {Step::Take}, {Step::Repeat, left}, {Step::Repeat, left}},
+       {{WM_KEYDOWN, VK_LEFT, 1, false}, {WM_KEYDOWN, VK_LEFT, 2, true}}},
+      {"another key's report in between keeps the order",
+       {{Step::Press, left}, {Step::Press, up}, {Step::Repeat, left}, {Step::Repeat, up}},
+       {{WM_KEYDOWN, VK_LEFT, 1, false}, {WM_KEYDOWN, VK_UP, 1, false}, {WM_KEYDOWN, VK_LEFT, 1, true},
+        {WM_KEYDOWN, VK_UP, 1, true}}},
+      {"a first press never merges, not even into the same key",
+       {{Step::Press, left}, {Step::Release, left}, {Step::Press, left}, {Step::Press, left}},
+       {{WM_KEYDOWN, VK_LEFT, 1, false}, {WM_KEYUP, VK_LEFT, 1, true}, {WM_KEYDOWN, VK_LEFT, 1, false},
+        {WM_KEYDOWN, VK_LEFT, 1, false}}},
+      {"a pointer move between a press and its repeats is no other report",
+       {{Step::Press, left}, {Step::Move}, {Step::Repeat, left}, {Step::Move}},
+       {{WM_KEYDOWN, VK_LEFT, 2, false}, {WM_SETCURSOR, 0, 0, false}}},
+      {"the system's key reports merge the same way",
+       {{Step::Press, SDL_SCANCODE_F4, KMOD_LALT}, {Step::Repeat, SDL_SCANCODE_F4, KMOD_LALT}},
+       {{WM_SYSKEYDOWN, VK_F4, 2, false}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<MSG> messages;
+    for (const Event& e : c.events) {
+      switch (e.step) {
+        case Step::Press:
+        case Step::Repeat:
+        case Step::Release:
+          QueueMessagesForEvent(KeyEvent(e.step == Step::Release ? SDL_KEYUP : SDL_KEYDOWN, e.scancode, SDLK_UNKNOWN,
+                                         e.modifiers, e.step == Step::Repeat, id));
+          break;
+        case Step::Move:
+          QueueMessagesForEvent(Motion(id));
+          break;
+        case Step::Take:
+          for (const MSG& m : Taken()) messages.push_back(m);
+          break;
+      }
+    }
+    for (const MSG& m : Taken()) messages.push_back(m);
+    EXPECT_EQ(Reports(messages), c.reports) << c.name;
   }
-  SDL_Event release = KeyEvent(SDL_KEYUP, SDL_SCANCODE_P, SDLK_p, KMOD_NONE, false, id);
-  SDL_PushEvent(&release);
+}
+
+TEST_F(WindowStandIn, AFullRepeatCountStartsANewReport) {
+  HWND window = MakeWindow();
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UNKNOWN, KMOD_NONE, false, id));
+  for (int i = 0; i < 0xFFFF + 1; ++i) {
+    QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UNKNOWN, KMOD_NONE, true, id));
+  }
+  EXPECT_EQ(Reports(Taken()), (std::vector<Report>{{WM_KEYDOWN, VK_UP, 0xFFFF, false}, {WM_KEYDOWN, VK_UP, 2, true}}));
+}
+
+TEST_F(WindowStandIn, PostedMessagesComeFirstThenTheQuitThenInput) {
+  HWND window = MakeWindow();
+  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
+  Drain();
+  QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_UNKNOWN, KMOD_NONE, false, id));
+  PostQuitMessage(3);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  MSG peeked;
+  ASSERT_NE(PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE), 0);
+  EXPECT_EQ(peeked.message, WM_CLOSE);
   const std::vector<MSG> messages = Taken();
-  ASSERT_EQ(messages.size(), 4u);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(messages[i].message, WM_KEYDOWN);
-    EXPECT_EQ(messages[i].wParam, static_cast<WPARAM>('P'));
-    EXPECT_EQ((messages[i].lParam >> 30) & 1, i == 0 ? 0 : 1) << "bit 30 marks a repeat";
-  }
-  EXPECT_EQ(messages[3].message, WM_KEYUP);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].message, WM_CLOSE);
+  EXPECT_EQ(messages[1].message, WM_QUIT);
+  EXPECT_EQ(messages[1].wParam, 3u);
+  EXPECT_EQ(messages[2].message, WM_KEYDOWN);
 }
 
 TEST_F(WindowStandIn, AltKeysAreTheSystemsAndAltF4AsksTheWindowToClose) {
@@ -339,13 +445,6 @@ TEST_F(WindowStandIn, TheMessageBoxAlsoWritesItsTextToStandardError) {
 std::uint32_t clockNow = 0;
 std::uint32_t TickingClock() { return ++clockNow; }
 
-SDL_Event Motion(Uint32 windowId) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.windowID = windowId;
-  return event;
-}
-
 TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
   HWND window = MakeWindow();
   const Uint32 id = SDL_GetWindowID(window->sdlWindow);
@@ -353,13 +452,13 @@ TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
   ReplaceMillisecondClock(TickingClock);
   // A flood of motion with keys among it: one pointer move, at the place of
   // the first, carrying the time of the last; every key report in its order.
-  const UINT keys[] = {VK_LEFT, VK_UP, VK_UP};
-  const SDL_Scancode scancodes[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_UP};
+  const UINT keys[] = {VK_LEFT, VK_UP, VK_RIGHT};
+  const SDL_Scancode scancodes[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT};
   for (int i = 0; i < 300; ++i) {
     QueueMessagesForEvent(Motion(id));
     if (i % 100 == 50) {
       const int k = i / 100;
-      QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, scancodes[k], SDLK_UNKNOWN, KMOD_NONE, k == 2, id));
+      QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, scancodes[k], SDLK_UNKNOWN, KMOD_NONE, false, id));
     }
   }
   const DWORD lastMotion = clockNow;
@@ -390,10 +489,10 @@ TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
   EXPECT_EQ(messages[0].message, WM_SETCURSOR);
 }
 
-TEST_F(WindowStandIn, TheSystemsEndRequestsBecomeACloseRequestForTheWindow) {
+TEST_F(WindowStandIn, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
   ListenForEndRequests();
   // The requests' own thread takes a signal sent to the program as kill
-  // sends it; the loop sees it on its next look.
+  // sends it; the queue delivers it on its next look.
   auto waitFor = [](auto done) {
     for (int tries = 0; tries < 200 && !done(); ++tries) SDL_Delay(10);
   };
@@ -402,27 +501,31 @@ TEST_F(WindowStandIn, TheSystemsEndRequestsBecomeACloseRequestForTheWindow) {
   waitFor([] { return EndIsRequested(); });
   EXPECT_TRUE(Taken().empty());
   HWND window = MakeWindow();
-  std::vector<MSG> messages = Taken();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].message, WM_CLOSE);
-  EXPECT_EQ(messages[0].hwnd, window);
-  DestroyWindow(window);
+  received.clear();
+  MSG message;
+  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
+  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(received.front().window, window);
   Drain();
 
   for (int signal : {SIGTERM, SIGINT}) {
     window = MakeWindow();
+    const Uint32 id = SDL_GetWindowID(window->sdlWindow);
     Drain();
+    // Keys wait, and a message posted after them; the request reaches the
+    // procedure at the next look, before either is taken.
+    for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C}) {
+      QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, key, SDLK_UNKNOWN, KMOD_NONE, false, id));
+    }
+    received.clear();
     kill(getpid(), signal);
-    messages.clear();
-    waitFor([&messages] {
-      messages = Taken();
-      return !messages.empty();
+    waitFor([] {
+      MSG peeked;
+      PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+      return !received.empty();
     });
-    ASSERT_EQ(messages.size(), 1u) << "signal " << signal;
-    EXPECT_EQ(messages[0].message, WM_CLOSE);
-    EXPECT_EQ(messages[0].hwnd, window);
-    DestroyWindow(window);
-    Drain();
+    EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY})) << "signal " << signal;
+    EXPECT_EQ(Taken().size(), 3u) << "the keys still wait, for a window that has ended";
   }
 }
 
