@@ -8,6 +8,10 @@
 //   cursor                prints the pointer's picture: "WIDTH HEIGHT VISIBLE"
 //                         (VISIBLE counts its pixels that are not transparent)
 //   numlock               prints "on" or "off": whether NumLock is on
+//   keys COUNT            presses and releases COUNT keys through XTest, one
+//                         after another, going round the letters but P and the
+//                         digits, so that no two neighbours are the same key;
+//                         returns once the server has taken them all
 //   wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]
 //                         waits until a pixel of that colour (each channel
 //                         within TOLERANCE) shows in the rectangle of the
@@ -16,6 +20,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -32,7 +37,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor | numlock |\n"
+               "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor | numlock | keys COUNT |\n"
                "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]\n");
   return 2;
 }
@@ -115,6 +120,36 @@ int PrintNumLock(Display* display) {
   return 0;
 }
 
+int PressKeys(Display* display, long count) {
+  int eventBase = 0;
+  int errorBase = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+    std::fprintf(stderr, "glimworm-x11-probe: the server has no XTEST\n");
+    return 1;
+  }
+  const char* names = "abcdefghijklmnoqrstuvwxyz0123456789";
+  KeyCode codes[64];
+  int known = 0;
+  for (const char* name = names; *name != '\0'; ++name) {
+    const char text[2] = {*name, '\0'};
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(text));
+    if (code != 0) codes[known++] = code;
+  }
+  if (known < 2) {
+    std::fprintf(stderr, "glimworm-x11-probe: the keyboard has too few letter keys\n");
+    return 1;
+  }
+  for (long i = 0; i < count; ++i) {
+    XTestFakeKeyEvent(display, codes[i % known], True, CurrentTime);
+    XTestFakeKeyEvent(display, codes[i % known], False, CurrentTime);
+    if (i % 256 == 255) XFlush(display);
+  }
+  XSync(display, False);
+  return 0;
+}
+
 int WaitColour(Display* display, char** argv, int argc) {
   const int x = std::atoi(argv[0]);
   const int y = std::atoi(argv[1]);
@@ -174,6 +209,8 @@ int main(int argc, char** argv) {
     result = PrintCursor(display);
   } else if (command == "numlock" && argc == 2) {
     result = PrintNumLock(display);
+  } else if (command == "keys" && argc == 3) {
+    result = PressKeys(display, std::atol(argv[2]));
   } else if (command == "wait-colour" && (argc == 9 || argc == 10)) {
     result = WaitColour(display, argv + 2, argc - 2);
   } else {
