@@ -69,13 +69,40 @@ class Image {
 };
 
 constexpr std::size_t MostImports = 1000;
+constexpr std::size_t MostImportedFunctions = 100000;
+
+// The functions of one library: a list of 32-bit entries up to a zero, each
+// a number (its top bit set) or the address of a 2-byte hint and the name.
+bool ReadImportedFunctions(const Image& image, std::uint32_t list, const std::string& library, ProgramFile& program,
+                           std::string& error) {
+  for (std::uint32_t at = list;; at += 4) {
+    std::uint32_t entry;
+    if (!image.Get(at, 4, entry)) {
+      error = "the functions imported from " + library + " run out of the file";
+      return false;
+    }
+    if (entry == 0) return true;
+    ImportedFunction function{library, {}};
+    if (entry & 0x80000000u) {
+      function.name = "#" + std::to_string(entry & 0xFFFFu);
+    } else if (!image.Name(entry + 2, function.name)) {
+      error = "the name of a function imported from " + library + " runs out of the file";
+      return false;
+    }
+    program.functions.push_back(std::move(function));
+    if (program.functions.size() > MostImportedFunctions) {
+      error = "the list of imported functions does not end";
+      return false;
+    }
+  }
+}
 constexpr std::size_t MostResources = 10000;
 
 bool ReadImports(const Image& image, std::uint32_t directory, ProgramFile& program, std::string& error) {
   // One 20-byte descriptor per library, up to one that is all zeros.
   for (std::uint32_t at = directory; directory != 0; at += 20) {
-    std::uint32_t lookup, name;
-    if (!image.Get(at, 4, lookup) || !image.Get(at + 12, 4, name)) {
+    std::uint32_t lookup, name, bound;
+    if (!image.Get(at, 4, lookup) || !image.Get(at + 12, 4, name) || !image.Get(at + 16, 4, bound)) {
       error = "the import directory runs out of the file";
       return false;
     }
@@ -90,6 +117,9 @@ bool ReadImports(const Image& image, std::uint32_t directory, ProgramFile& progr
       error = "the import directory does not end";
       return false;
     }
+    // The lookup list names the functions; without one, the list that the
+    // loader fills in names them until it does.
+    if (!ReadImportedFunctions(image, lookup != 0 ? lookup : bound, library, program, error)) return false;
   }
   return true;
 }

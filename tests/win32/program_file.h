@@ -25,11 +25,19 @@ struct Resource {
   std::vector<std::uint8_t> bytes;
 };
 
+// One function that the program imports: its library and its name, or
+// "#" and its number for one imported by number.
+struct ImportedFunction {
+  std::string library;
+  std::string name;
+};
+
 struct ProgramFile {
   std::uint16_t machine = 0;
   std::uint16_t optionalHeaderMagic = 0;
   std::uint16_t subsystem = 0;
   std::vector<std::string> imports;  // the names of the imported libraries
+  std::vector<ImportedFunction> functions;
   std::vector<Resource> resources;
   int resourcesNamedByText = 0;
 };

@@ -40,9 +40,57 @@ const std::set<std::string> SystemLibraries = {
     "shlwapi.dll",  "user32.dll",   "version.dll",  "winmm.dll", "ws2_32.dll",
 };
 
+// Functions that Windows XP's system libraries lack and that a MinGW-w64
+// build may pull in, through its runtime or its headers' newer defaults: the
+// program must start on XP. A "*" stands for any text; a library of "" is
+// any library.
+struct LaterFunction {
+  const char* library;
+  const char* pattern;
+};
+const LaterFunction LaterFunctions[] = {
+    {"", "GetTickCount64"},
+    {"", "GetSystemTimePreciseAsFileTime"},
+    {"", "*SRWLock*"},
+    {"", "*ConditionVariable*"},
+    {"", "InitOnce*"},
+    {"", "InitializeCriticalSectionEx"},
+    {"", "Fls*"},
+    {"", "CreateEventEx*"},
+    {"", "CreateMutexEx*"},
+    {"", "CreateSemaphoreEx*"},
+    {"", "GetFileInformationByHandleEx"},
+    {"", "GetFinalPathNameByHandle*"},
+    {"", "CreateSymbolicLink*"},
+    {"", "GetCurrentProcessorNumber*"},
+    {"", "*LocaleName*"},
+    {"", "SetThreadErrorMode"},
+    {"", "SetProcessDPIAware"},
+    // The run-time's "safe" functions came to its msvcrt.dll after XP.
+    {"msvcrt.dll", "*_s"},
+};
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
+}
+
+// Whether `name` fits `pattern`, where "*" is any text and "?" one
+// character.
+bool Fits(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') return Fits(pattern + 1, name) || (*name != '\0' && Fits(pattern, name + 1));
+  return *name != '\0' && (*pattern == '?' || *pattern == *name) && Fits(pattern + 1, name + 1);
+}
+
+bool LaterThanXp(const program_file::ImportedFunction& function) {
+  for (const LaterFunction& later : LaterFunctions) {
+    if ((*later.library == '\0' || Lower(function.library) == later.library) &&
+        Fits(later.pattern, function.name.c_str())) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::u16string Wide(const char* text) { return std::u16string(text, text + std::strlen(text)); }
@@ -167,6 +215,11 @@ std::vector<std::string> ProblemsOf(const Bytes& bytes) {
   for (const std::string& library : program.imports) {
     if (SystemLibraries.count(Lower(library)) == 0) problems.push_back("imports " + library);
   }
+  for (const program_file::ImportedFunction& function : program.functions) {
+    if (LaterThanXp(function)) {
+      problems.push_back("imports " + function.name + " from " + function.library + ", which Windows XP lacks");
+    }
+  }
 
   using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
   const std::set<Key> expected = {
@@ -210,6 +263,47 @@ TEST(ProgramFile, IsA32BitGuiProgramWithSystemImportsAndItsResources) {
   EXPECT_EQ(Joined(ProblemsOf(program)), "");
 }
 
+TEST(ProgramFile, TheImportedFunctionsAreReadByLibrary) {
+  ProgramFile program;
+  std::string error;
+  ASSERT_TRUE(program_file::Read(ReadFile(GLIMWORM_PROGRAM), program, error)) << error;
+  const auto imports = [&](const char* library, const char* name) {
+    return std::any_of(program.functions.begin(), program.functions.end(),
+                       [&](const auto& f) { return Lower(f.library) == library && f.name == name; });
+  };
+  EXPECT_TRUE(imports("ddraw.dll", "DirectDrawCreate"));
+  EXPECT_TRUE(imports("winmm.dll", "timeGetTime"));
+  EXPECT_TRUE(imports("user32.dll", "PeekMessageA"));
+}
+
+TEST(ProgramFile, FunctionsThatWindowsXpLacksAreKnown) {
+  const struct {
+    const char* library;
+    const char* name;
+    bool later;
+  } cases[] = {
+      {"KERNEL32.dll", "GetTickCount64", true},
+      {"KERNEL32.dll", "AcquireSRWLockExclusive", true},
+      {"KERNEL32.dll", "InitializeConditionVariable", true},
+      {"KERNEL32.dll", "SleepConditionVariableCS", true},
+      {"KERNEL32.dll", "GetSystemTimePreciseAsFileTime", true},
+      {"KERNEL32.dll", "InitOnceExecuteOnce", true},
+      {"KERNEL32.dll", "FlsAlloc", true},
+      {"KERNEL32.dll", "CreateEventExW", true},
+      {"msvcrt.dll", "strcpy_s", true},
+      {"KERNEL32.dll", "GetTickCount", false},
+      {"KERNEL32.dll", "EnterCriticalSection", false},
+      {"KERNEL32.dll", "CreateSemaphoreW", false},
+      {"KERNEL32.dll", "CreateFileA", false},
+      {"USER32.dll", "CreateWindowExA", false},
+      {"KERNEL32.dll", "TlsAlloc", false},
+      {"msvcrt.dll", "_fstat", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LaterThanXp({c.library, c.name}), c.later) << c.library << " " << c.name;
+  }
+}
+
 // The check finds a fault of each kind in an otherwise sound program.
 Bytes Ascii(const char* text) { return Bytes(text, text + std::strlen(text)); }
 
@@ -249,6 +343,13 @@ TEST(ProgramFile, TheCheckFindsEachKindOfFault) {
        "i386"},
       {"the runtime as a library of its own",
        [](Bytes& b) { return Replace(b, Ascii("msvcrt.dll"), Ascii("libgcc.dll")); }, "imports libgcc.dll"},
+      {"a function that Windows XP lacks",
+       [](Bytes& b) {
+         Bytes later = Ascii("GetTickCount64");
+         later.resize(std::strlen("DeleteCriticalSection"), 0);
+         return Replace(b, Ascii("DeleteCriticalSection"), later);
+       },
+       "imports GetTickCount64 from KERNEL32.dll, which Windows XP lacks"},
       {"another product version", [](Bytes& b) { return Replace(b, Utf16("0.04"), Utf16("0.05")); }, "ProductVersion"},
       {"other flags",
        [](Bytes& b) {
