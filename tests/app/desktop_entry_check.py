@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import glimworm_e2e as e2e  # noqa: E402
+import e2e_harness as e2e  # noqa: E402
 
 # The prefix's last folder: a space, a quote, a dollar sign, an ampersand and
 # brackets, each of which a desktop's command line would read otherwise.
