@@ -1,0 +1,64 @@
+// Gamepads on SDL, as the keys they stand for (platform/pad_keys.h): SDL's
+// game controllers, named by the mapping database that comes with SDL, and
+// the devices that SDL knows only as joysticks, by their first hat and
+// their first two axes. Their keys are SDL key events pushed into SDL's own
+// queue, so that they take the keyboard's road to the window's messages and
+// its queue's rules. Pads come and go while the game runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/pad_keys.h"
+#include "platform/sdl/pad_script.h"
+
+namespace platform {
+
+// The test-only variable that names a pad script to play (pad_script.h).
+inline constexpr const char* PadScriptVariable = "GLIMWORM_TEST_PAD_SCRIPT";
+
+class Gamepads {
+ public:
+  // Starts SDL's game controller support; plays the pad script at
+  // `scriptPath` unless it is null or empty.
+  explicit Gamepads(const char* scriptPath);
+  ~Gamepads();
+  Gamepads(const Gamepads&) = delete;
+  Gamepads& operator=(const Gamepads&) = delete;
+
+  // Called on each look at SDL's events, before they are taken: the
+  // script's next change, and the held d-pad's repeat when it is due.
+  void Pump(std::uint32_t now);
+
+  // Called with each event taken from SDL: a pad's is turned into keys.
+  // Returns whether it was a pad's.
+  bool Take(const SDL_Event& event, std::uint32_t now);
+
+ private:
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_Joystick* joystick = nullptr;
+    double x = 0;
+    double y = 0;
+    Uint8 hat = SDL_HAT_CENTERED;
+  };
+
+  void Plug(int device, bool asController);
+  void Unplug(SDL_JoystickID id);
+  void Press(SDL_JoystickID id, PadButton button, bool down, std::uint32_t now);
+  void MoveStick(SDL_JoystickID id, Pad& pad, int axis, Sint16 value);
+
+  bool started = false;
+  std::map<SDL_JoystickID, Pad> pads;
+  PadKeyboard keys;
+  std::unique_ptr<PadScript> script;
+};
+
+// The program's pads, made on the first look at SDL's events; the pad
+// script is the one that GLIMWORM_TEST_PAD_SCRIPT names, if any.
+Gamepads& ProgramGamepads();
+
+}  // namespace platform

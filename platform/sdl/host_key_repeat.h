@@ -1,0 +1,13 @@
+// The host keyboard's repeat, which a held d-pad follows: on X11 the
+// server's delay and rate (as `xset r rate` sets them), asked for at each
+// press; with another video driver, or when the server cannot be asked, the
+// usual ones.
+#pragma once
+
+#include "platform/pad_keys.h"
+
+namespace platform {
+
+KeyRepeat HostKeyRepeat();
+
+}  // namespace platform
