@@ -165,23 +165,21 @@ bool ReadLayout(const unsigned char* head, std::size_t headSize, std::uint64_t f
   layout.dataOffset = Get32(head + 10);
   if (layout.dataOffset > fileSize) return Refuse(problem, NotABitmap("its pixels would start beyond its end"));
   const std::uint64_t available = fileSize - layout.dataOffset;
-  const std::string held = ", more than its " + std::to_string(fileSize) + " bytes ";
   const std::int64_t pixels = layout.width * layout.height;  // both below 2^31
-  if (compression == RunLength8 || compression == RunLength4) {
-    // Two bytes make a run of at most 255 pixels.
-    if (static_cast<std::uint64_t>(pixels) / 255 > available / 2) {
-      return Refuse(problem, NotABitmap(Claim(layout) + held + "can encode"));
-    }
-  } else {
+  if (compression != RunLength8 && compression != RunLength4) {
     layout.rowBytes = (static_cast<std::uint64_t>(layout.width) * static_cast<unsigned>(bits) + 31) / 32 * 4;
     // The last row may go without its padding.
     const std::uint64_t lastRow = (static_cast<std::uint64_t>(layout.width) * static_cast<unsigned>(bits) + 7) / 8;
     if (available < lastRow ||
         static_cast<std::uint64_t>(layout.height - 1) > (available - lastRow) / layout.rowBytes) {
-      return Refuse(problem, NotABitmap(Claim(layout) + held + "hold"));
+      return Refuse(problem, NotABitmap(Claim(layout) + ", more than its " + std::to_string(fileSize) + " bytes hold"));
     }
     layout.dataBytes = layout.rowBytes * static_cast<std::uint64_t>(layout.height - 1) + lastRow;
   }
+  // A run-length picture's bytes say nothing of its size: a jump skips up
+  // to 255 x 255 pixels in four bytes, and the end of the picture may come
+  // at once, the pixels not reached keeping colour 0. Its pixels are held
+  // only within what any picture may have.
   if (pixels > LargestPicturePixels) {
     return Refuse(problem, "is too large: " + Claim(layout) + ", more than the " +
                                std::to_string(LargestPicturePixels) + " that a picture may have");
@@ -202,11 +200,89 @@ COLORREF PaletteColour(const std::vector<COLORREF>& palette, std::uint32_t index
   return index < palette.size() ? palette[index] : 0;
 }
 
+// The bytes of a run-length picture, handed to the decoder as it gets to
+// them: from memory, or from the file a piece at a time, so that no more of
+// the file is read or held than the picture takes up to its end.
+class RunStream {
+ public:
+  virtual ~RunStream() = default;
+  // The next `count` bytes (at most 256), at `bytes` until the next call;
+  // false, with the problem told, when the stream ends before them or
+  // cannot be read.
+  virtual bool Take(std::size_t count, const unsigned char*& bytes, std::string& problem) = 0;
+  // Passes over up to `count` bytes, as many as there are.
+  virtual void Skip(std::size_t count) = 0;
+};
+
+std::string EndsEarly() { return NotABitmap("the file ends before its pixels do"); }
+
+class MemoryRunStream final : public RunStream {
+ public:
+  MemoryRunStream(const unsigned char* data, std::size_t size) : data(data), size(size) {}
+  bool Take(std::size_t count, const unsigned char*& bytes, std::string& problem) override {
+    if (size - at < count) return Refuse(problem, EndsEarly());
+    bytes = data + at;
+    at += count;
+    return true;
+  }
+  void Skip(std::size_t count) override { at += std::min(count, size - at); }
+
+ private:
+  const unsigned char* data;
+  std::size_t size;
+  std::size_t at = 0;
+};
+
+// Reads `limit` bytes of `file` from `offset` on, in pieces of PieceBytes.
+class FileRunStream final : public RunStream {
+ public:
+  static constexpr std::size_t PieceBytes = 64 * 1024;
+
+  FileRunStream(DataFile& file, std::uint64_t offset, std::uint64_t limit) : file(file), next(offset), left(limit) {}
+
+  bool Take(std::size_t count, const unsigned char*& bytes, std::string& problem) override {
+    if (held.size() - at < count && !Fill(count, problem)) return false;
+    bytes = held.data() + at;
+    at += count;
+    return true;
+  }
+  void Skip(std::size_t count) override {
+    std::string unread;
+    if (held.size() - at < count) Fill(count, unread);
+    at += std::min(count, held.size() - at);
+  }
+
+ private:
+  // Keeps what is not yet taken and reads on until `count` bytes wait.
+  bool Fill(std::size_t count, std::string& problem) {
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(at));
+    at = 0;
+    while (held.size() < count) {
+      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, left));
+      if (piece == 0) return Refuse(problem, EndsEarly());
+      if (!file.ReadAt(next, piece, read)) return Refuse(problem, file.Problem());
+      if (read.empty()) {
+        left = 0;  // the file became shorter
+        continue;
+      }
+      held.insert(held.end(), read.begin(), read.end());
+      next += read.size();
+      left -= read.size();
+    }
+    return true;
+  }
+
+  DataFile& file;
+  std::uint64_t next;  // where the next piece is read from
+  std::uint64_t left;  // of what may be read
+  std::vector<unsigned char> held, read;
+  std::size_t at = 0;  // the first byte of `held` not yet taken
+};
+
 // Runs of one colour, absolute stretches, ends of rows and jumps, as
 // Windows writes them. Pixels that no run reaches keep the first colour of
 // the palette; runs beyond the right edge are cut off there.
-bool DecodeRunLength(const Layout& layout, const unsigned char* data, std::size_t size, PixelGrid& picture,
-                     std::string& problem) {
+bool DecodeRunLength(const Layout& layout, RunStream& stream, PixelGrid& picture, std::string& problem) {
   const bool eight = layout.compression == RunLength8;
   std::fill(picture.pixels.begin(), picture.pixels.end(), PaletteColour(layout.palette, 0));
   std::int64_t x = 0, row = 0;  // row 0 is the bottom one
@@ -218,11 +294,10 @@ bool DecodeRunLength(const Layout& layout, const unsigned char* data, std::size_
     }
     ++x;
   };
-  std::size_t at = 0;
+  const unsigned char* bytes = nullptr;
   while (row < layout.height) {
-    if (size - at < 2) return Refuse(problem, NotABitmap("the file ends before its pixels do"));
-    const unsigned count = data[at], value = data[at + 1];
-    at += 2;
+    if (!stream.Take(2, bytes, problem)) return false;
+    const unsigned count = bytes[0], value = bytes[1];
     if (count > 0) {
       // Pixels past the right edge are not drawn: the run skips them at once.
       const std::int64_t drawn = x >= picture.width ? 0 : std::min<std::int64_t>(count, picture.width - x);
@@ -234,43 +309,49 @@ bool DecodeRunLength(const Layout& layout, const unsigned char* data, std::size_
     } else if (value == 1) {
       break;
     } else if (value == 2) {
-      if (size - at < 2) return Refuse(problem, NotABitmap("the file ends before its pixels do"));
-      x += data[at];
-      row += data[at + 1];
-      at += 2;
+      if (!stream.Take(2, bytes, problem)) return false;
+      x += bytes[0];
+      row += bytes[1];
     } else {
-      const std::size_t bytes = eight ? value : (value + 1) / 2;
-      if (size - at < bytes) return Refuse(problem, NotABitmap("the file ends before its pixels do"));
-      const unsigned char* stretch = data + at;
+      const std::size_t stored = eight ? value : (value + 1) / 2;
+      if (!stream.Take(stored, bytes, problem)) return false;
       for (unsigned i = 0; i < value; ++i) {
-        put(eight ? stretch[i] : (i % 2 == 0 ? stretch[i / 2] >> 4 : stretch[i / 2] & 0x0F));
+        put(eight ? bytes[i] : (i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 0x0F));
       }
       // Each stretch fills whole 16-bit words.
-      at += bytes + (bytes & 1);
-      if (at > size) at = size;
+      stream.Skip(stored & 1);
     }
   }
   return true;
 }
 
-bool Decode(const Layout& layout, const unsigned char* data, std::size_t size, PixelGrid& picture,
-            std::string& problem) {
-  if (size < layout.dataBytes) return Refuse(problem, NotABitmap("the file ends before its pixels do"));
-  // No more is looked at than a read of the file would have given.
-  size = static_cast<std::size_t>(layout.dataBytes);
-  PixelGrid decoded;
+bool IsRunLength(const Layout& layout) { return layout.compression == RunLength8 || layout.compression == RunLength4; }
+
+// The picture's pixels, held within what a picture may have.
+bool MakePicture(const Layout& layout, PixelGrid& decoded, std::string& problem) {
   try {
     decoded = PixelGrid(static_cast<int>(layout.width), static_cast<int>(layout.height));
   } catch (const std::bad_alloc&) {
     return Refuse(problem, "is too large to hold");
   }
-  const bool runLength = layout.compression == RunLength8 || layout.compression == RunLength4;
-  if (!runLength) {
-    DecodeStoredRows(data, static_cast<std::size_t>(layout.rowBytes), layout.topDown, layout.bits, layout.palette,
-                     layout.format, decoded);
-  } else if (!DecodeRunLength(layout, data, size, decoded, problem)) {
-    return false;
-  }
+  return true;
+}
+
+// Stored rows, all of them at `data`.
+bool DecodeRows(const Layout& layout, const unsigned char* data, std::size_t size, PixelGrid& picture,
+                std::string& problem) {
+  if (size < layout.dataBytes) return Refuse(problem, EndsEarly());
+  PixelGrid decoded;
+  if (!MakePicture(layout, decoded, problem)) return false;
+  DecodeStoredRows(data, static_cast<std::size_t>(layout.rowBytes), layout.topDown, layout.bits, layout.palette,
+                   layout.format, decoded);
+  picture = std::move(decoded);
+  return true;
+}
+
+bool DecodeRuns(const Layout& layout, RunStream& stream, PixelGrid& picture, std::string& problem) {
+  PixelGrid decoded;
+  if (!MakePicture(layout, decoded, problem) || !DecodeRunLength(layout, stream, decoded, problem)) return false;
   picture = std::move(decoded);
   return true;
 }
@@ -314,8 +395,13 @@ bool DecodeBmp(const unsigned char* bytes, std::size_t size, PixelGrid& picture,
   Layout layout;
   const std::size_t headSize = size < LargestHeadBytes ? size : LargestHeadBytes;
   if (!ReadLayout(bytes, headSize, size, layout, problem)) return false;
-  return Decode(layout, bytes + layout.dataOffset, static_cast<std::size_t>(size - layout.dataOffset), picture,
-                problem);
+  const unsigned char* data = bytes + layout.dataOffset;
+  if (IsRunLength(layout)) {
+    // No more is looked at than a read of the file would give.
+    MemoryRunStream stream(data, static_cast<std::size_t>(layout.dataBytes));
+    return DecodeRuns(layout, stream, picture, problem);
+  }
+  return DecodeRows(layout, data, static_cast<std::size_t>(size - layout.dataOffset), picture, problem);
 }
 
 bool ReadBmpFile(const char* name, PixelGrid& picture, std::string& problem) {
@@ -326,11 +412,15 @@ bool ReadBmpFile(const char* name, PixelGrid& picture, std::string& problem) {
     if (!file.ReadAt(0, LargestHeadBytes, head)) return Refuse(problem, file.Problem());
     Layout layout;
     if (!ReadLayout(head.data(), head.size(), file.Size(), layout, problem)) return false;
+    if (IsRunLength(layout)) {
+      FileRunStream stream(file, layout.dataOffset, layout.dataBytes);
+      return DecodeRuns(layout, stream, picture, problem);
+    }
     std::vector<unsigned char> data;
     if (!file.ReadAt(layout.dataOffset, static_cast<std::size_t>(layout.dataBytes), data)) {
       return Refuse(problem, file.Problem());
     }
-    return Decode(layout, data.data(), data.size(), picture, problem);
+    return DecodeRows(layout, data.data(), data.size(), picture, problem);
   } catch (const std::bad_alloc&) {
     return Refuse(problem, "is too large to hold");
   }

@@ -2,7 +2,8 @@
 // bits with a palette, plain or run-length encoded; 16 and 32 bits, plain or
 // with bit fields of any masks; 24 bits; bottom-up and top-down; the
 // 12-byte header and the 40, 52, 56, 108 and 124-byte ones. No file can
-// make it look for more memory than its bytes can fill, nor read more of a
+// make it look for more memory than a picture may have (nor, without
+// run-length encoding, more than its bytes can fill), nor read more of a
 // file than the picture needs. Pure C++, for every back end and the tools.
 #pragma once
 
@@ -42,7 +43,8 @@ bool DecodeBmp(const unsigned char* bytes, std::size_t size, PixelGrid& picture,
 
 // Reads the BMP file `name` as a data file (platform/data_file.h): only a
 // regular file, and of it only the header and the bytes that its pixels
-// take, once the header's claim has been checked against the file's size.
+// take, once the header's claim has been checked against the file's size;
+// a run-length picture's bytes a piece at a time, up to its end.
 bool ReadBmpFile(const char* name, PixelGrid& picture, std::string& problem);
 
 }  // namespace platform

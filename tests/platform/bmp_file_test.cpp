@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temporary_directory.h"
 
 using namespace platform;
 
@@ -255,6 +259,138 @@ TEST(RunLength, FourBitsAlternateTheirTwoColours) {
   ExpectIndices(picture, {{3, 3, 0, 0, 0, 0, 0, 0}, {1, 2, 1, 2, 1, 3, 1, 2}});
 }
 
+// A file's picture by both roads that the game has: decoded from memory,
+// and read from a file, whose run-length bytes come a piece at a time. Both
+// must give the same answer.
+bool DecodeBothWays(const Bytes& file, PixelGrid& picture, std::string& problem) {
+  const std::filesystem::path directory = testing_support::MakeTemporaryDirectory("bmp");
+  const std::string name = (directory / "picture.bmp").string();
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  PixelGrid fromFile;
+  std::string fileProblem;
+  const bool read = ReadBmpFile(name.c_str(), fromFile, fileProblem);
+  std::filesystem::remove_all(directory);
+  const bool decoded = DecodeBmp(file.data(), file.size(), picture, problem);
+  EXPECT_EQ(read, decoded) << fileProblem << " / " << problem;
+  EXPECT_EQ(fileProblem, problem);
+  EXPECT_TRUE(fromFile.width == picture.width && fromFile.height == picture.height && fromFile.pixels == picture.pixels)
+      << "the file and the same bytes in memory gave different pictures";
+  return decoded;
+}
+
+// A 640 x 39 picture, the status bar's size, run-length encoded at 8 or 4
+// bits, whose runs are given as (count, colour) pairs and escapes.
+Header StatusBarRuns(std::uint32_t bits) {
+  Header header = With(40, 39, bits, bits == 8 ? 1 : 2);
+  header.width = 640;
+  header.palette = RunPalette;
+  header.palette.resize(std::size_t{1} << bits, RGB(99, 99, 99));
+  return header;
+}
+
+// A run of `count` pixels of palette index `index`, in pieces of at most
+// 255.
+void AddRun(Bytes& stream, int count, unsigned index, std::uint32_t bits) {
+  for (; count > 0; count -= 255) {
+    stream.push_back(static_cast<unsigned char>(count < 255 ? count : 255));
+    stream.push_back(static_cast<unsigned char>(bits == 8 ? index : index << 4 | index));
+  }
+}
+
+class RunLengthEnds : public ::testing::TestWithParam<std::uint32_t> {};
+
+// The end of the picture after two of its 39 rows: the other 37 keep
+// colour 0. Its 1094 bytes (at 8 bits) are far fewer than its pixels.
+TEST_P(RunLengthEnds, AnEarlyEndLeavesTheRestAtColourZero) {
+  const std::uint32_t bits = GetParam();
+  Bytes stream;
+  AddRun(stream, 640, 1, bits);
+  stream.insert(stream.end(), {0, 0});  // the end of the bottom row
+  AddRun(stream, 640, 2, bits);
+  stream.insert(stream.end(), {0, 1});  // the end of the picture
+  const Bytes file = Write(StatusBarRuns(bits), stream);
+  if (bits == 8) {
+    EXPECT_EQ(file.size(), 1094u);
+  }
+  PixelGrid picture;
+  std::string problem;
+  ASSERT_TRUE(DecodeBothWays(file, picture, problem)) << problem;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 39);
+  for (int y = 0; y < 39; ++y) {
+    const COLORREF expected = RunPalette[y == 38 ? 1 : y == 37 ? 2 : 0];
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(picture.At(x, y), expected) << x << "," << y;
+  }
+}
+
+// A jump of 100 pixels right and 20 rows up between two runs: the pixels
+// it passes over keep colour 0.
+TEST_P(RunLengthEnds, AJumpLeavesWhatItSkipsAtColourZero) {
+  const std::uint32_t bits = GetParam();
+  Bytes stream;
+  AddRun(stream, 10, 1, bits);
+  stream.insert(stream.end(), {0, 2, 100, 20});
+  AddRun(stream, 5, 3, bits);
+  stream.insert(stream.end(), {0, 1});
+  PixelGrid picture;
+  std::string problem;
+  ASSERT_TRUE(DecodeBothWays(Write(StatusBarRuns(bits), stream), picture, problem)) << problem;
+  for (int y = 0; y < 39; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t index = y == 38 && x < 10 ? 1 : y == 18 && x >= 110 && x < 115 ? 3 : 0;
+      ASSERT_EQ(picture.At(x, y), RunPalette[index]) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EightAndFourBits, RunLengthEnds, ::testing::Values(8u, 4u),
+                         [](const auto& info) { return info.param == 8 ? "Eight" : "Four"; });
+
+// Rows of odd stretches and runs, long enough that the file is read in
+// several pieces, with stretches across their seams.
+TEST(RunLength, ALongPictureReadInPiecesIsTheSameAsInMemory) {
+  constexpr int Rows = 100, Stretch = 251, Stretches = 3, Tail = 247;
+  Header header = With(40, Rows, 8, 1);
+  header.width = Stretches * Stretch + Tail;
+  for (unsigned i = 0; i < 256; ++i) header.palette.push_back(RGB(i, 255 - i, i / 2));
+  const auto stretchIndex = [](int row, int i) { return static_cast<unsigned>(row * 7 + i) % 251; };
+  Bytes stream;
+  for (int row = 0; row < Rows; ++row) {
+    for (int s = 0; s < Stretches; ++s) {
+      stream.insert(stream.end(), {0, Stretch});
+      for (int i = 0; i < Stretch; ++i)
+        stream.push_back(static_cast<unsigned char>(stretchIndex(row, s * Stretch + i)));
+      stream.push_back(0);  // to a whole word
+    }
+    stream.insert(stream.end(), {Tail, static_cast<unsigned char>(255 - row), 0, 0});
+  }
+  ASSERT_GT(stream.size(), std::size_t{64 * 1024});
+  PixelGrid picture;
+  std::string problem;
+  ASSERT_TRUE(DecodeBothWays(Write(header, stream), picture, problem)) << problem;
+  for (int row = 0; row < Rows; ++row) {
+    const int y = Rows - 1 - row;
+    for (int x = 0; x < Stretches * Stretch; ++x) ASSERT_EQ(picture.At(x, y), header.palette[stretchIndex(row, x)]);
+    for (int x = Stretches * Stretch; x < header.width; ++x) ASSERT_EQ(picture.At(x, y), header.palette[255 - row]);
+  }
+}
+
+// A file of a million bytes whose runs all go beyond the right edge and
+// never end a row: no more of it is taken than a picture of its size could
+// need, and it is refused.
+TEST(RunLength, RunsThatNeverEndARowAreReadNoFurtherThanAPicturesWorth) {
+  Header header = With(40, 2, 8, 1);
+  header.width = 4;
+  header.palette = RunPalette;
+  Bytes stream;
+  for (int i = 0; i < 500000; ++i) stream.insert(stream.end(), {255, 1});
+  PixelGrid picture;
+  std::string problem;
+  EXPECT_FALSE(DecodeBothWays(Write(header, stream), picture, problem));
+  EXPECT_EQ(problem, "is not a bitmap: the file ends before its pixels do");
+}
+
 // A header of `infoBytes` bytes claiming `width` x `height` at `bits`, with
 // `pixelBytes` zero bytes after it.
 Bytes Claiming(std::int32_t width, std::int32_t height, std::uint32_t bits, std::size_t pixelBytes,
@@ -317,12 +453,16 @@ const Refusal Refusals[] = {
     // 180 bytes whose header asks for 16 GB of pixels.
     {"SixteenGigabytesIn180Bytes", Claiming(65536, 65536, 32, 42, 0, 124),
      "is not a bitmap: its header claims 65536 x 65536 pixels, more than its 180 bytes hold"},
-    {"MoreThanItsRunsCanEncode", Claiming(1000, 1000, 8, 7840, 1),
-     "is not a bitmap: its header claims 1000 x 1000 pixels, more than its 8918 bytes can encode"},
     {"RunsCutShort", Claiming(4, 2, 8, 2, 1), "is not a bitmap: the file ends before its pixels do"},
     // The file holds them, but the game does not take them.
     {"MorePixelsThanAPictureMayHave", Claiming(4097, 2048, 1, 516 * 2048),
      "is too large: its header claims 4097 x 2048 pixels, more than the 8388608 that a picture may have"},
+    // Run-length pictures of a few bytes may claim any size: what a picture
+    // may have still bounds them.
+    {"RunsForMorePixelsThanAPictureMayHave", Claiming(4097, 2048, 8, 2, 1),
+     "is too large: its header claims 4097 x 2048 pixels, more than the 8388608 that a picture may have"},
+    {"FourBitRunsForMorePixelsThanAPictureMayHave", Claiming(65535, 65535, 4, 2, 2),
+     "is too large: its header claims 65535 x 65535 pixels"},
 };
 
 class BmpRefusals : public ::testing::TestWithParam<Refusal> {};
@@ -338,6 +478,18 @@ TEST_P(BmpRefusals, TellWhyAndMakeNoPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Each, BmpRefusals, ::testing::ValuesIn(Refusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The largest picture there may be, in 1,080 bytes: its end at once.
+TEST(LargePictures, ARunLengthPictureMayClaimAllThatAPictureMayHave) {
+  Bytes file = Claiming(4096, 2048, 8, 2, 1);
+  Put(file, file.size() - 2, 0x0100, 2);
+  PixelGrid picture;
+  std::string problem;
+  ASSERT_TRUE(DecodeBmp(file.data(), file.size(), picture, problem)) << problem;
+  ASSERT_EQ(picture.width, 4096);
+  ASSERT_EQ(picture.height, 2048);
+  EXPECT_EQ(picture.At(4095, 0), RGB(0, 0, 0));
+}
 
 TEST(LargePictures, LoadWhateverTheirSideWithinWhatAPictureMayHave) {
   for (const auto& [width, height] : {std::pair{2100, 2100}, std::pair{4096, 2048}, std::pair{8388608, 1}}) {
