@@ -50,6 +50,13 @@ GREEN_BYTES = re.compile(rb"(?=[\x00-\x08][\xf7-\xff][\x00-\x08])")
 # y = 12 of the bar, which lies under the field.
 BANNER_AREA = (200, 200, 26 * 8, 16)
 PAUSE_AREA = (293, 235, 5 * 8, 16)
+LIVES_AREA = (213, FIELD_HEIGHT + 12, 6 * 8, 16)
+
+# How long a check waits for the frame or the window that it expects: far
+# longer than they take on a loaded machine, so that only a failing test waits
+# it out. Every such wait looks for the thing itself, again and again, rather
+# than for a time after which it should be there.
+PATIENCE = 20.0
 
 
 class Failure(Exception):
@@ -90,11 +97,28 @@ class Picture:
         return found
 
     def heads(self):
-        """The snake's head: a plus of five green pixels, the body's dots
-        standing alone."""
-        greens = self.greens()
-        return sorted((x, y) for x, y in greens
-                      if all(p in greens for p in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))))
+        """The snake's head: a plus of five green pixels on the 5-pixel grid.
+        The body shows its segments' centres only, on the grid, so the arms
+        of the head are the one green off the grid, and the head is told by
+        them: the field's edge cuts an arm off a head in its first or last
+        row or column, and the pellet's satellite may stand on its centre. A
+        green pixel off the grid that is no arm counts as a head of its own,
+        so that it cannot pass unseen."""
+        found = set()
+        for x, y in self.greens():
+            if x % 5 == 0 and y % 5 == 0:
+                continue
+            cx = x - 1 if x % 5 == 1 else x + 1 if x % 5 == 4 else x
+            cy = y - 1 if y % 5 == 1 else y + 1 if y % 5 == 4 else y
+            one_arm = (cx, cy) != (x, y) and (cx == x or cy == y) and cx % 5 == 0 and cy % 5 == 0
+            found.add((cx, cy) if one_arm else (x, y))
+        return sorted(found)
+
+    def lives(self):
+        """The status bar's lives counter, as its pixels."""
+        x0, y0, width, height = LIVES_AREA
+        return b"".join(self.data[((y0 + y) * self.width + x0) * 3:((y0 + y) * self.width + x0 + width) * 3]
+                        for y in range(height))
 
 
 class Run:
@@ -212,7 +236,7 @@ class Run:
             found.append((match.group(1), match.group(2), (x, y, width, height)))
         return found
 
-    def window(self, name="Tovenbarr's Glimworm", seconds=10):
+    def window(self, name="Tovenbarr's Glimworm", seconds=PATIENCE):
         """The window of that name, once there is one. The game's window is
         to be asked for once the game runs: the display may make its window
         anew while it takes the screen."""
@@ -234,17 +258,37 @@ class Run:
         with open(self.stderr_path) as f:
             return f.read()
 
-    def wait_for_walls(self, seconds=10, area=(450, 50, 105, 5)):
+    def wait_for_stderr(self, text, seconds=PATIENCE):
+        """Waits until the game's standard error holds `text`, looking at
+        the file every hundredth of a second; returns the time
+        (time.monotonic()) at which it was first seen there."""
+        deadline = time.monotonic() + seconds
+        while text not in self.stderr():
+            if time.monotonic() > deadline:
+                raise Failure("standard error does not say %r within %.0f s: %r" % (text, seconds, self.stderr()))
+            time.sleep(0.01)
+        return time.monotonic()
+
+    def wait_for_shot(self, label, wanted, what, seconds=PATIENCE):
+        """Takes screenshots of the running game until one shows what
+        `wanted` (a test of a Picture) looks for, and returns that one; if
+        none does within `seconds`, the test fails: `what` says what never
+        came."""
+        deadline = time.monotonic() + seconds
+        while True:
+            self.check_running()
+            picture = self.shot(label)
+            if wanted(picture):
+                return picture
+            if time.monotonic() > deadline:
+                raise Failure("%s (screenshots for %.0f s)" % (what, seconds))
+            time.sleep(0.05)
+
+    def wait_for_walls(self, seconds=PATIENCE, area=(450, 50, 105, 5)):
         """Waits until the level's walls are on the screen in that area (by
         default where the test level has some); the game is then running."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self.check_running()
-            picture = self.shot("waiting-for-the-walls")
-            if picture.count(area, WALL_FILL) > 0:
-                return picture
-            time.sleep(0.05)
-        raise Failure("the level's walls never appeared")
+        return self.wait_for_shot("waiting-for-the-walls", lambda picture: picture.count(area, WALL_FILL) > 0,
+                                  "the level's walls never appeared", seconds)
 
     def wait_for_exit(self, seconds):
         start = time.monotonic()
@@ -322,22 +366,48 @@ def step_between(first, later):
     return (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
 
 
-def heading_after_a_turn(run, label, before, seconds=3.0):
+def heading(run, label, seconds=PATIENCE):
+    """Where the head goes: its step between two screenshots that show it
+    at two places with no life lost in between (a lost life puts the head
+    back at the restart point, which says nothing of its way). Returns the
+    step (-1, 0 or 1 on each axis), the two places, and the seconds from the
+    start of the first screenshot to the end of the later one.
+
+    A screenshot without exactly one head (the pellet may be placed on it
+    for a frame) is passed over; the test fails only when no two show the
+    head's way within `seconds`."""
+    deadline = time.monotonic() + seconds
+    first = None
+    seen = []
+    while True:
+        started = time.monotonic()
+        picture = run.shot(label if first is None else label + "-later")
+        found = picture.heads()
+        seen = (seen + [found])[-4:]
+        if len(found) == 1:
+            if first is not None and picture.lives() == first[0].lives() and found[0] != first[1]:
+                return step_between(first[1], found[0]), first[1], found[0], time.monotonic() - first[2]
+            if first is None or found[0] != first[1]:
+                first = (picture, found[0], started)
+        if time.monotonic() > deadline:
+            raise Failure("no two screenshots of %s in %.0f s showed the head's way; the last heads found: %s" % (
+                label, seconds, seen))
+        time.sleep(0.05)
+
+
+def heading_after_a_turn(run, label, before, seconds=PATIENCE):
     """Where the head goes once a turn asked for by a key has been taken: its
     step between two screenshots, and the head's positions in them. The key
     waits in the game's queue and the game's frames wait for the processors,
     so the head may still go the way it went before (`before`), or turn
-    between the two shots: then two more are looked at."""
+    between the two shots: then two more are looked at, until `seconds` have
+    gone; then the last step is returned, which the test finds wrong."""
     deadline = time.monotonic() + seconds
-    first = head(run.shot(label), label)
     while True:
-        time.sleep(0.15)
-        later = head(run.shot(label + "-later"), label)
-        moved = step_between(first, later)
+        moved, first, later, _ = heading(run, label, seconds)
         along_one_axis = (moved[0] == 0) != (moved[1] == 0)
         if (along_one_axis and moved != before) or time.monotonic() > deadline:
             return moved, first, later
-        first = later
 
 
 def resident_kilobytes(pid):
@@ -353,17 +423,12 @@ def peak_kilobytes(pid):
     raise Failure("no VmHWM for process %d" % pid)
 
 
-def wait_for_pellet(run, seconds=10):
+def wait_for_pellet(run, seconds=PATIENCE):
     """Waits until the running game shows its pellet; the field then has all
     the walls it will ever have."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        run.check_running()
-        picture = run.shot("waiting-for-the-pellet")
-        if picture.count((0, 0, FIELD_WIDTH, FIELD_HEIGHT), PELLET_BLUE) > 0:
-            return picture
-        time.sleep(0.05)
-    raise Failure("the game never showed its pellet")
+    field = (0, 0, FIELD_WIDTH, FIELD_HEIGHT)
+    return run.wait_for_shot("waiting-for-the-pellet", lambda picture: picture.count(field, PELLET_BLUE) > 0,
+                             "the game never showed its pellet", seconds)
 
 
 def main(tests, run_class=None, more_options=()):

@@ -20,9 +20,9 @@ sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import (BANNER, BANNER_AREA, DRAWN_OVER_WALLS, FIELD_HEIGHT, FIELD_WIDTH,  # noqa: E402
                          PAUSE_AREA, PAUSE_TEXT, PELLET_BLUE, PELLET_PLACES, SCREEN_HEIGHT, SCREEN_WIDTH,
-                         TOLERANCE, WALL_EDGE, WALL_FILL, Failure, bar_differences, expect,
-                         heading_after_a_turn, main, near, rendered_level, resident_kilobytes, status_bar,
-                         web_address)
+                         TOLERANCE, WALL_EDGE, WALL_FILL, PATIENCE, Failure, bar_differences, expect,
+                         heading, heading_after_a_turn, main, near, rendered_level, resident_kilobytes,
+                         status_bar, web_address)
 
 
 def test_banner_then_walls_and_pellet(run):
@@ -75,18 +75,12 @@ def test_snake_moves(run):
     # The two screens are caught somewhere within their shots, which take
     # long on a loaded machine: the time between the catches is at most the
     # time from the first shot's start to the second one's end.
-    start = time.monotonic()
-    first = run.shot("snake")
-    time.sleep(0.3)
-    second = run.shot("snake-later")
-    seconds = time.monotonic() - start
-    a, b = first.heads(), second.heads()
-    expect(len(a) == 1 and len(b) == 1, "one head expected, found %s and %s" % (a, b))
-    (ax, ay), (bx, by) = a[0], b[0]
+    _, a, b, seconds = heading(run, "snake")
+    (ax, ay), (bx, by) = a, b
     expect(ax % 5 == 0 and ay % 5 == 0 and bx % 5 == 0 and by % 5 == 0, "heads off the grid: %s %s" % (a, b))
     # Up and to the left, one cell a step, at most a step every 40 ms.
     steps = ax - bx
-    expect(steps > 0 and ay - by == steps, "the head went from %s to %s" % (a[0], b[0]))
+    expect(steps > 0 and ay - by == steps, "the head went from %s to %s" % (a, b))
     expect(steps <= 5 * (seconds // 0.04 + 1),
            "the head moved too fast: %d pixels in %.2f s" % (steps, seconds))
 
@@ -131,16 +125,15 @@ def test_p_pauses_and_resumes(run):
     run.start_game()
     run.wait_for_walls()
     run.key("p")
-    time.sleep(0.2)
-    paused = run.shot("paused")
-    expect(paused.count(PAUSE_AREA, PAUSE_TEXT) > 20, "no \"Pause\" at (293, 235)")
+    paused = run.wait_for_shot("paused", lambda shot: shot.count(PAUSE_AREA, PAUSE_TEXT) > 20,
+                               "no \"Pause\" at (293, 235)")
+    # Paused frames for a while, all alike.
     time.sleep(0.4)
     still = run.shot("still-paused")
     expect(paused.data == still.data, "the screen changed during the pause")
     run.key("p")
-    time.sleep(0.3)
-    resumed = run.shot("resumed")
-    expect(resumed.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT), "nothing moves after the second P")
+    resumed = run.wait_for_shot("resumed", lambda shot: shot.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT),
+                                "nothing moves after the second P")
     expect(resumed.count(PAUSE_AREA, PAUSE_TEXT) > 20, "resuming erased \"Pause\"")
 
 
@@ -175,15 +168,21 @@ def test_focus_loss_stops_the_frames(run):
     run.wait_for_walls()
     window, _ = run.window()
     run.probe("blur")
-    time.sleep(0.2)
-    away = run.shot("focus-away")
+    # Once the game has taken the focus loss from its queue, its frames stop:
+    # two screenshots half a second apart are alike, and stay so.
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        away = run.shot("focus-away")
+        time.sleep(0.5)
+        still = run.shot("focus-still-away")
+        if away.data == still.data:
+            break
+        expect(time.monotonic() < deadline, "frames ran without the focus")
     time.sleep(0.5)
-    still = run.shot("focus-still-away")
-    expect(away.data == still.data, "frames ran without the focus")
+    expect(run.shot("focus-still-away").data == still.data, "frames ran again without the focus")
     run.probe("focus", window)
-    time.sleep(0.3)
-    back = run.shot("focus-back")
-    expect(back.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT), "the game did not go on with the focus back")
+    run.wait_for_shot("focus-back", lambda shot: shot.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT),
+                      "the game did not go on with the focus back")
 
 
 def visible_pointer_pixels(run):
@@ -198,8 +197,10 @@ def test_pointer_hidden_over_the_window(run):
     run.wait_for_walls()
     for x, y in ((100, 100), (500, 300), (320, 460)):
         run.x(["xdotool", "mousemove", str(x), str(y)])
-        time.sleep(0.15)
-        expect(visible_pointer_pixels(run) == 0, "the pointer shows at (%d, %d)" % (x, y))
+        deadline = time.monotonic() + PATIENCE
+        while visible_pointer_pixels(run) != 0:
+            expect(time.monotonic() < deadline, "the pointer shows at (%d, %d)" % (x, y))
+            time.sleep(0.05)
 
 
 def test_missing_title_picture_is_explained(run):
@@ -215,7 +216,8 @@ def test_missing_title_picture_is_explained(run):
     # Closed with its OK button, at the middle of the box's foot, where the
     # box is now: it may have been moved and sized since it appeared (Wine's
     # box is). A box that is not ready for the click yet gets another one.
-    for _ in range(10):
+    deadline = time.monotonic() + PATIENCE
+    while True:
         for _, title, (box_x, box_y, box_width, box_height) in run.windows():
             if title == "ERROR":
                 x, y = box_x + box_width // 2, box_y + box_height - 26
@@ -224,9 +226,8 @@ def test_missing_title_picture_is_explained(run):
             code = run.game.wait(timeout=0.5)
             break
         except subprocess.TimeoutExpired:
-            continue
-    else:
-        raise Failure("the game did not end once its message was closed")
+            if time.monotonic() > deadline:
+                raise Failure("the game did not end once its message was closed")
     expect(code == 0, "exit code %d" % code)
 
 

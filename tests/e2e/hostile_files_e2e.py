@@ -88,21 +88,25 @@ def hostile(file, kind):
         run.start_game(prefix=NOBODY if make is unreadable else ())
 
         if file == "title" and problem is not None:
-            # The refusal comes within a second of the game's window, which
+            # The refusal is the game's own: it is decided, and its line is
+            # on standard error, within a second of the game's window, which
             # is there before the screen is taken and the pictures loaded (a
             # sanitized build, slower to take the screen, gets as long as it
-            # gets to end).
+            # gets to end). The box that follows is SDL's, shown by a
+            # process of its own: it gets as long as any window.
             run.window()
             shown = time.monotonic()
+            told = "title.bmp " + problem
+            seconds = run.wait_for_stderr(told) - shown
             run.window(name="ERROR")
-            seconds = time.monotonic() - shown
-            print("the message box came %.2f s after the game's window" % seconds)
+            boxed = time.monotonic() - shown
+            print("the refusal was on standard error %.2f s after the game's window, the message box %.2f s after it"
+                  % (seconds, boxed))
             expect(seconds < run.options.end_within,
-                   "the message box came %.2f s after the game's window" % seconds)
+                   "the refusal was on standard error %.2f s after the game's window" % seconds)
             shot = run.shot("message")
             expect(shot.count((0, 0, e2e.FIELD_WIDTH, e2e.FIELD_HEIGHT), e2e.WALL_FILL) == 0,
                    "the game ran without its picture")
-            told = "title.bmp " + problem
         elif file == "level" and problem is not None:
             shot = wait_for_pellet(run)
             expect(shot.count((0, 0, e2e.FIELD_WIDTH, e2e.FIELD_HEIGHT), e2e.WALL_FILL) == 0,

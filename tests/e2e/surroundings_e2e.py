@@ -14,7 +14,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_harness import Failure, expect, head, heading_after_a_turn, main, step_between  # noqa: E402
+from e2e_harness import PATIENCE, Failure, expect, heading, heading_after_a_turn, main  # noqa: E402
 
 BOX = "ERROR"
 GAME = "Tovenbarr's Glimworm"
@@ -65,7 +65,7 @@ def test_signals_end_the_game_in_every_state(run):
             except Failure as failure:
                 raise Failure("%s: %s" % (case, failure))
             expect(code == 0, "%s: exit code %d; standard error: %r" % (case, code, run.stderr()))
-            expect(window_gone(run, BOX, 1.0), "%s: the message box stayed on the screen" % case)
+            expect(window_gone(run, BOX, PATIENCE), "%s: the message box stayed on the screen" % case)
             expect_game_lines(run.stderr())
             print("%s: ended %.3f s after the signal" % (case, seconds))
         if state == "message box":
@@ -73,12 +73,13 @@ def test_signals_end_the_game_in_every_state(run):
             run.window(name=BOX)
             run.game.kill()
             run.game.wait()
-            expect(window_gone(run, BOX, 1.0), "the message box stayed on the screen after SIGKILL")
+            expect(window_gone(run, BOX, PATIENCE), "the message box stayed on the screen after SIGKILL")
 
 
 def test_escape_after_a_flood_of_pointer_moves(run):
-    """300 pointer moves at once, then Escape: the window ends within half a
-    second, as if the pointer had not moved."""
+    """300 pointer moves at once, then Escape: the game ends within its
+    usual time, as if the pointer had not moved. Queued one by one, a
+    message a frame, the moves would hold Escape up for 12 s."""
     run.lay_out()
     run.start_x()
     run.start_game()
@@ -89,12 +90,10 @@ def test_escape_after_a_flood_of_pointer_moves(run):
         moves += ["mousemove", str(20 + (i * 7) % 600), str(20 + (i * 13) % 440)]
     run.x(["xdotool"] + moves)
     run.key("Escape")
-    start = time.monotonic()
-    expect(window_gone(run, GAME, 0.5), "the window was still there 0.5 s after Escape")
-    seconds = time.monotonic() - start
-    code, _ = run.wait_for_exit(run.options.end_within)
+    code, seconds = run.wait_for_exit(run.options.end_within)
     expect(code == 0, "exit code %d" % code)
-    print("the window ended %.3f s after Escape" % seconds)
+    expect(window_gone(run, GAME, PATIENCE), "the window stayed on the screen after the game's end")
+    print("the game ended %.3f s after Escape" % seconds)
 
 
 def test_no_display(run):
@@ -186,9 +185,7 @@ def numlock(run):
 
 def direction(run, label):
     """Where the head goes: its step between two screenshots."""
-    first = head(run.shot(label), label)
-    time.sleep(0.15)
-    return step_between(first, head(run.shot(label + "-later"), label))
+    return heading(run, label)[0]
 
 
 def test_keypad_arrows(run):

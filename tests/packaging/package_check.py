@@ -21,7 +21,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -145,13 +144,8 @@ def starts(options):
         field = (0, 0, e2e.FIELD_WIDTH, e2e.FIELD_HEIGHT)
         game.wait_for_walls(area=field)
         # The running game: the pellet shows and the snake moves.
-        time.sleep(0.2)
-        first = game.shot("running")
-        time.sleep(0.3)
-        later = game.shot("later")
-        e2e.expect(later.count(field, e2e.PELLET_BLUE) > 0, "no pellet on the field")
-        e2e.expect(len(first.heads()) == 1 and len(later.heads()) == 1 and first.heads() != later.heads(),
-                   "the snake does not move: its head was at %s, then at %s" % (first.heads(), later.heads()))
+        e2e.wait_for_pellet(game)
+        e2e.heading(game, "running")
         game.key("Escape")
         code, _ = game.wait_for_exit(options.end_within)
         e2e.expect(code == 0, "exit code %d; standard error: %s" % (code, game.stderr()))
