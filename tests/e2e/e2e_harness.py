@@ -24,6 +24,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 FIELD_WIDTH, FIELD_HEIGHT = 640, 441
@@ -134,6 +135,8 @@ class Run:
         self.shots = 0
         self.xvfb = None
         self.game = None
+        # A directory outside the checkout for what another user's game reads.
+        self.shared = None
         self.stderr_path = os.path.join(self.directory, "stderr.txt")
         shutil.rmtree(self.directory, ignore_errors=True)
         os.makedirs(self.directory)
@@ -209,12 +212,46 @@ class Run:
         """What starts the game; its arguments follow."""
         return [self.options.game]
 
-    def start_game(self, arguments=(), prefix=()):
+    def start_game(self, arguments=(), prefix=(), user=None):
         """Starts the game; `prefix` is a command that runs it (one that
-        ends in exec, so that the process is the game's)."""
+        ends in exec, so that the process is the game's). With a `user`,
+        the game runs as that user and group (setpriv), from the test's
+        directory, which it is given open."""
+        env = self.env
+        if user is not None:
+            prefix = ["setpriv", "--reuid=" + user[0], "--regid=" + user[1], "--clear-groups", "--"] + list(prefix)
+            env = self.env_for_another_user()
         self.stderr_file = open(self.stderr_path, "w")
         self.game = subprocess.Popen(list(prefix) + self.game_command() + list(arguments), cwd=self.directory,
-                                     env=self.env, stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+                                     env=env, stdout=subprocess.DEVNULL, stderr=self.stderr_file)
+
+    def env_for_another_user(self):
+        """The environment for a game run as another user, who may not enter
+        the checkout (a clone in a directory of mode 0700, or a home of mode
+        0750): the files that the sanitizers' options name there (the leak
+        checker's suppressions) are copied to a directory that every user
+        may read, which goes when the test ends."""
+        env = dict(self.env)
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"):
+            if name not in env:
+                continue
+            options = []
+            for option in env[name].split(":"):
+                key, _, value = option.partition("=")
+                if key == "suppressions" and value:
+                    option = "suppressions=" + self.readable_copy(value)
+                options.append(option)
+            env[name] = ":".join(options)
+        return env
+
+    def readable_copy(self, path):
+        if self.shared is None:
+            self.shared = tempfile.mkdtemp(prefix="glimworm-e2e-", dir="/tmp")
+            os.chmod(self.shared, 0o755)
+        copy = os.path.join(self.shared, "%d-%s" % (len(os.listdir(self.shared)), os.path.basename(path)))
+        shutil.copyfile(path, copy)
+        os.chmod(copy, 0o644)
+        return copy
 
     def windows(self):
         """The top-level windows: id, name and geometry (x, y, width, height)."""
@@ -305,6 +342,8 @@ class Run:
         if self.xvfb is not None:
             self.xvfb.terminate()
             self.xvfb.wait()
+        if self.shared is not None:
+            shutil.rmtree(self.shared, ignore_errors=True)
 
 
 # What the case files share ------------------------------------------------

@@ -32,8 +32,8 @@ from e2e_harness import expect, peak_kilobytes, wait_for_pellet  # noqa: E402
 MEMORY_BOUND_KB = 300 * 1024
 SPARSE_BYTES = 3 << 30
 FILES = {"level": "level01.lvl", "title": "title.bmp", "splath": "splath.bmp"}
-# The user a run without permission goes as: root reads every file.
-NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"]
+# The user and group a run without permission goes as: root reads every file.
+NOBODY = ("nobody", "nogroup")
 
 
 def fifo(path):
@@ -85,7 +85,7 @@ def hostile(file, kind):
             os.remove(path)
         make(path)
         run.start_x()
-        run.start_game(prefix=NOBODY if make is unreadable else ())
+        run.start_game(user=NOBODY if make is unreadable else None)
 
         if file == "title" and problem is not None:
             # The refusal is the game's own: it is decided, and its line is
