@@ -23,6 +23,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -320,6 +321,21 @@ class Run:
             if time.monotonic() > deadline:
                 raise Failure("%s (screenshots for %.0f s)" % (what, seconds))
             time.sleep(0.05)
+
+    def catch_first_status(self, label):
+        """A screenshot of the status bar as the first step left it: the
+        probe stops the game (SIGSTOP) the moment the lives counter shows,
+        long before the snake's first diagonal can end in a lost life, and
+        the game goes on once the screenshot is taken."""
+        caught = self.probe("wait-colour", *LIVES_AREA, "%02x%02x%02x" % STATUS_TEXT, TOLERANCE,
+                            int(PATIENCE * 1000), self.game.pid, check=False)
+        if caught.returncode != 0:
+            self.check_running()
+            raise Failure("the lives counter never showed")
+        try:
+            return self.shot(label)
+        finally:
+            os.kill(self.game.pid, signal.SIGCONT)
 
     def wait_for_walls(self, seconds=PATIENCE, area=(450, 50, 105, 5)):
         """Waits until the level's walls are on the screen in that area (by

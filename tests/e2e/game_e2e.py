@@ -90,8 +90,7 @@ def test_status_texts_after_the_first_step(run):
     run.start_x()
     # The game has no options: whatever its command line holds changes nothing.
     run.start_game(["--level", "other.lvl", "-f", "title.bmp"])
-    run.wait_for_walls()
-    screen = run.shot("status")
+    screen = run.catch_first_status("status")
     # The first step leaves the field (a life lost), then writes the score,
     # the lives (11 added) and the web address. Should the snake have met the
     # pellet on its way, the score is one more.

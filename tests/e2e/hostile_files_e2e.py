@@ -190,8 +190,8 @@ def unusual_title(make):
         make(os.path.join(run.directory, "title.bmp"))
         run.start_x()
         run.start_game()
+        screen = run.catch_first_status("status")
         run.wait_for_walls()
-        screen = run.shot("status")
         peak = peak_kilobytes(run.game.pid)
         print("peak resident memory %d kB" % peak)
         # A sanitized build's own memory would say nothing of the game's.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,19 @@
 using namespace platform;
 
 namespace {
+
+// The bytes that this process has read from files so far, as the kernel
+// counts them (rchar): what a read took, whatever the machine's load.
+std::uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
 
 // A fresh directory that is the working directory while this lives, open
 // to every user, so that a run under another user can look into it.
@@ -75,9 +89,12 @@ class UnreadableDataFiles : public ::testing::TestWithParam<Case> {
 TEST_P(UnreadableDataFiles, AreToldAndNotRead) {
   GetParam().arrange();
   const char* name = std::string(GetParam().name) == "InsideAFile" ? "file/data" : "data";
+  // Opening waits for nothing: no writer of a pipe, no device. A wait
+  // would be one without end; the bound is far beyond a loaded machine's
+  // slowest open.
   const auto start = std::chrono::steady_clock::now();
   const DataFileContents contents = ReadDataFile(name, 100);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_FALSE(contents.read);
   EXPECT_EQ(contents.problem, GetParam().problem);
   EXPECT_EQ(contents.missing, GetParam().problem == std::string("was not found"));
@@ -147,11 +164,13 @@ TEST(DataFiles, ASparsePictureIsReadOnlyAsFarAsItsPixels) {
   std::ofstream("title.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 54);
   std::filesystem::resize_file("title.bmp", std::uintmax_t{3} << 30);
 
-  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t before = BytesReadSoFar();
   PixelGrid picture;
   std::string problem;
   ASSERT_TRUE(ReadBmpFile("title.bmp", picture, problem)) << problem;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // The header and 39 rows of 1,920 bytes; the 3 GB would be seen here
+  // however fast the machine reads a hole.
+  EXPECT_LT(BytesReadSoFar() - before, std::uint64_t{1} << 20);
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 39);
 

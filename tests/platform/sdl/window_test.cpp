@@ -496,9 +496,10 @@ TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
 TEST_F(WindowStandIn, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
   ListenForEndRequests();
   // The requests' own thread takes a signal sent to the program as kill
-  // sends it; the queue delivers it on its next look.
+  // sends it; the queue delivers it on its next look. The wait ends as
+  // soon as the request is seen: its bound only ends a failing test.
   auto waitFor = [](auto done) {
-    for (int tries = 0; tries < 200 && !done(); ++tries) SDL_Delay(10);
+    for (int tries = 0; tries < 2000 && !done(); ++tries) SDL_Delay(10);
   };
   // A request before there is a window waits for the window.
   kill(getpid(), SIGTERM);
