@@ -91,6 +91,9 @@ class PadKeyboard {
   // comes once, as a keyboard whose repeats queue up merges them.
   Reports Repeat(std::uint32_t now);
 
+  // Whether a key repeats now: the host then looks at the time.
+  bool Repeating() const { return repeating; }
+
  private:
   // Who holds a key: a button of a pad, or its stick.
   static constexpr int StickSource = -1;

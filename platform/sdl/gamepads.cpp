@@ -74,7 +74,7 @@ void PushKeys(const PadKeyboard::Reports& reports) {
 
 }  // namespace
 
-Gamepads::Gamepads(const char* scriptPath) {
+Gamepads::Gamepads(const char* scriptPath, ClockReading clockReading) : clock(clockReading) {
   // SDL tells of the pads already plugged in as it does of those plugged in
   // later: with an event each, which Take opens them on.
   started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -90,8 +90,9 @@ Gamepads::~Gamepads() {
   if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Gamepads::Pump(std::uint32_t now) {
-  if (!started) return;
+void Gamepads::Pump() {
+  if (!started || (script == nullptr && !keys.Repeating())) return;
+  const std::uint32_t now = clock();
   if (script != nullptr) script->Play(now);
   PushKeys(keys.Repeat(now));
 }
@@ -122,10 +123,10 @@ void Gamepads::Unplug(SDL_JoystickID id) {
   pads.erase(found);
 }
 
-void Gamepads::Press(SDL_JoystickID id, PadButton button, bool down, std::uint32_t now) {
+void Gamepads::Press(SDL_JoystickID id, PadButton button, bool down) {
   if (down) {
     keys.SetRepeat(HostKeyRepeat());
-    PushKeys(keys.Press(id, button, now));
+    PushKeys(keys.Press(id, button, clock()));
   } else {
     PushKeys(keys.Release(id, button));
   }
@@ -136,7 +137,7 @@ void Gamepads::MoveStick(SDL_JoystickID id, Pad& pad, int axis, Sint16 value) {
   PushKeys(keys.MoveStick(id, pad.x, pad.y));
 }
 
-bool Gamepads::Take(const SDL_Event& event, std::uint32_t now) {
+bool Gamepads::Take(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_JOYDEVICEADDED:
@@ -153,7 +154,7 @@ bool Gamepads::Take(const SDL_Event& event, std::uint32_t now) {
       if (found == pads.end() || found->second.controller == nullptr) return true;
       for (const ControllerButton& known : ControllerButtons) {
         if (known.sdlButton == event.cbutton.button) {
-          Press(event.cbutton.which, known.button, event.type == SDL_CONTROLLERBUTTONDOWN, now);
+          Press(event.cbutton.which, known.button, event.type == SDL_CONTROLLERBUTTONDOWN);
         }
       }
       return true;
@@ -182,12 +183,12 @@ bool Gamepads::Take(const SDL_Event& event, std::uint32_t now) {
       // What the hat left first, then what it came to.
       for (const HatDirection& direction : HatDirections) {
         if ((before & direction.bit) != 0 && (event.jhat.value & direction.bit) == 0) {
-          Press(event.jhat.which, direction.button, false, now);
+          Press(event.jhat.which, direction.button, false);
         }
       }
       for (const HatDirection& direction : HatDirections) {
         if ((before & direction.bit) == 0 && (event.jhat.value & direction.bit) != 0) {
-          Press(event.jhat.which, direction.button, true, now);
+          Press(event.jhat.which, direction.button, true);
         }
       }
       return true;
@@ -209,7 +210,7 @@ bool Gamepads::Take(const SDL_Event& event, std::uint32_t now) {
 
 Gamepads& ProgramGamepads() {
   // Made once and kept to the end: SDL's own end closes what it opened.
-  static Gamepads* const gamepads = new Gamepads(std::getenv(PadScriptVariable));
+  static Gamepads* const gamepads = new Gamepads(std::getenv(PadScriptVariable), timeGetTime);
   return *gamepads;
 }
 

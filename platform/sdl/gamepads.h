@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/pad_keys.h"
 #include "platform/sdl/pad_script.h"
 
@@ -23,19 +24,20 @@ inline constexpr const char* PadScriptVariable = "GLIMWORM_TEST_PAD_SCRIPT";
 class Gamepads {
  public:
   // Starts SDL's game controller support; plays the pad script at
-  // `scriptPath` unless it is null or empty.
-  explicit Gamepads(const char* scriptPath);
+  // `scriptPath` unless it is null or empty. The clock is read only while
+  // the pads need the time: for a script, a press, a repeat.
+  Gamepads(const char* scriptPath, ClockReading clock);
   ~Gamepads();
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
 
   // Called on each look at SDL's events, before they are taken: the
   // script's next change, and the held d-pad's repeat when it is due.
-  void Pump(std::uint32_t now);
+  void Pump();
 
   // Called with each event taken from SDL: a pad's is turned into keys.
   // Returns whether it was a pad's.
-  bool Take(const SDL_Event& event, std::uint32_t now);
+  bool Take(const SDL_Event& event);
 
  private:
   struct Pad {
@@ -48,9 +50,10 @@ class Gamepads {
 
   void Plug(int device, bool asController);
   void Unplug(SDL_JoystickID id);
-  void Press(SDL_JoystickID id, PadButton button, bool down, std::uint32_t now);
+  void Press(SDL_JoystickID id, PadButton button, bool down);
   void MoveStick(SDL_JoystickID id, Pad& pad, int axis, Sint16 value);
 
+  ClockReading clock;
   bool started = false;
   std::map<SDL_JoystickID, Pad> pads;
   PadKeyboard keys;

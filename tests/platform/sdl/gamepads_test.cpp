@@ -19,6 +19,9 @@ using namespace platform;
 
 namespace {
 
+std::uint32_t clockNow = 0;
+std::uint32_t TestClock() { return clockNow; }
+
 class PadsOnSdl : public testing::Test {
  protected:
   void SetUp() override {
@@ -35,12 +38,15 @@ class PadsOnSdl : public testing::Test {
 
   void Write(const std::string& lines) { std::ofstream(script, std::ios::app) << lines; }
 
-  void Start(const char* path = nullptr) { pads = std::make_unique<Gamepads>(path != nullptr ? path : script.c_str()); }
+  void Start(const char* path = nullptr) {
+    pads = std::make_unique<Gamepads>(path != nullptr ? path : script.c_str(), TestClock);
+  }
 
   // One look at the pads at `now` and every event SDL has then: the keys
   // that come out, as "down KEY", "again KEY" (a repeat) and "up KEY".
   std::vector<std::string> Look(std::uint32_t now) {
-    pads->Pump(now);
+    clockNow = now;
+    pads->Pump();
     std::vector<std::string> keys;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -48,7 +54,7 @@ class PadsOnSdl : public testing::Test {
         const char* change = event.type == SDL_KEYUP ? "up " : event.key.repeat != 0 ? "again " : "down ";
         keys.push_back(change + std::string(SDL_GetKeyName(event.key.keysym.sym)));
       } else {
-        pads->Take(event, now);
+        pads->Take(event);
       }
     }
     return keys;
