@@ -55,11 +55,15 @@ DataFile::DataFile(const char* name) {
   // in between.
   struct stat status;
   if (::stat(name, &status) != 0) {
-    missing = errno == ENOENT;
-    problem = missing ? std::string("was not found") : Reason(errno);
-    return;
-  }
-  if (!S_ISREG(status.st_mode)) {
+    // Wine gives a Windows program no status for a named pipe or a device
+    // of its host, as if there were nothing of that name: the open below
+    // tells whether there is one, and what it is. (It does not wait: the
+    // open asks for no waiting, and Wine's never waits for a pipe's writer.)
+    if (errno != ENOENT) {
+      problem = Reason(errno);
+      return;
+    }
+  } else if (!S_ISREG(status.st_mode)) {
     problem = WhatItIs(status);
     return;
   }

@@ -15,7 +15,7 @@ list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 wine_prefix)
 
 # Wine's process takes about two seconds to end after the game's last
 # message; the game's own end is as quick as on Linux.
-set(wine_tests banner status turns pause escape missing-title)
+set(wine_tests banner status turns pause escape missing-title hostile-title-fifo hostile-title-device)
 foreach(test ${wine_tests})
   add_test(NAME wine-e2e-${test}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_e2e.py ${test}
