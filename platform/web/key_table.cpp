@@ -101,8 +101,8 @@ constexpr KeyName KeysByCode[] = {
 // The keypad with NumLock off: its digits are the arrows and the keys above
 // them.
 constexpr KeyName KeypadWithoutNumLock[] = {
-    {"Numpad0", VK_INSERT}, {"Numpad1", VK_END},   {"Numpad2", VK_DOWN},  {"Numpad3", VK_NEXT},
-    {"Numpad4", VK_LEFT},   {"Numpad5", VK_CLEAR}, {"Numpad6", VK_RIGHT}, {"Numpad7", VK_HOME},
+    {"Numpad0", VK_INSERT}, {"Numpad1", VK_END},   {"Numpad2", VK_DOWN},         {"Numpad3", VK_NEXT},
+    {"Numpad4", VK_LEFT},   {"Numpad5", VK_CLEAR}, {"Numpad6", VK_RIGHT},        {"Numpad7", VK_HOME},
     {"Numpad8", VK_UP},     {"Numpad9", VK_PRIOR}, {"NumpadDecimal", VK_DELETE},
 };
 

@@ -34,26 +34,28 @@ TEST_P(KeyTable, NamesTheKeyAtItsPlace) {
   EXPECT_EQ(VirtualKeyForCode(key.code, key.numLock), key.virtualKey) << key.code;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameKeys, KeyTable,
-    testing::Values(KeyCase{"ArrowLeft", true, VK_LEFT}, KeyCase{"ArrowUp", true, VK_UP},
-                    KeyCase{"ArrowRight", false, VK_RIGHT}, KeyCase{"ArrowDown", false, VK_DOWN},
-                    KeyCase{"KeyP", true, VirtualKeyForLetter('P')}, KeyCase{"Escape", true, VK_ESCAPE},
-                    KeyCase{"F12", true, VK_F12},
-                    // The keypad's arrows with NumLock off, its digits with it on.
-                    KeyCase{"Numpad4", false, VK_LEFT}, KeyCase{"Numpad8", false, VK_UP},
-                    KeyCase{"Numpad6", false, VK_RIGHT}, KeyCase{"Numpad2", false, VK_DOWN},
-                    KeyCase{"Numpad5", false, VK_CLEAR}, KeyCase{"NumpadDecimal", false, VK_DELETE},
-                    KeyCase{"Numpad4", true, VK_NUMPAD4}, KeyCase{"NumpadDecimal", true, VK_DECIMAL},
-                    // Keys that are the same whatever NumLock says.
-                    KeyCase{"NumpadEnter", false, VK_RETURN}, KeyCase{"NumpadAdd", false, VK_ADD}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(GameKeys, KeyTable,
+                         testing::Values(KeyCase{"ArrowLeft", true, VK_LEFT}, KeyCase{"ArrowUp", true, VK_UP},
+                                         KeyCase{"ArrowRight", false, VK_RIGHT}, KeyCase{"ArrowDown", false, VK_DOWN},
+                                         KeyCase{"KeyP", true, VirtualKeyForLetter('P')},
+                                         KeyCase{"Escape", true, VK_ESCAPE}, KeyCase{"F12", true, VK_F12},
+                                         // The keypad's arrows with NumLock off, its digits with it on.
+                                         KeyCase{"Numpad4", false, VK_LEFT}, KeyCase{"Numpad8", false, VK_UP},
+                                         KeyCase{"Numpad6", false, VK_RIGHT}, KeyCase{"Numpad2", false, VK_DOWN},
+                                         KeyCase{"Numpad5", false, VK_CLEAR},
+                                         KeyCase{"NumpadDecimal", false, VK_DELETE},
+                                         KeyCase{"Numpad4", true, VK_NUMPAD4},
+                                         KeyCase{"NumpadDecimal", true, VK_DECIMAL},
+                                         // Keys that are the same whatever NumLock says.
+                                         KeyCase{"NumpadEnter", false, VK_RETURN}, KeyCase{"NumpadAdd", false, VK_ADD}),
+                         CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    LettersAndDigits, KeyTable,
-    testing::Values(KeyCase{"KeyA", true, VirtualKeyForLetter('A')}, KeyCase{"KeyZ", false, VirtualKeyForLetter('Z')},
-                    KeyCase{"Digit0", true, VirtualKeyForDigit(0)}, KeyCase{"Digit9", false, VirtualKeyForDigit(9)}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(LettersAndDigits, KeyTable,
+                         testing::Values(KeyCase{"KeyA", true, VirtualKeyForLetter('A')},
+                                         KeyCase{"KeyZ", false, VirtualKeyForLetter('Z')},
+                                         KeyCase{"Digit0", true, VirtualKeyForDigit(0)},
+                                         KeyCase{"Digit9", false, VirtualKeyForDigit(9)}),
+                         CaseName);
 
 // Names the table does not hold, and near misses of the rules for letters
 // and digits, are no key at all.
