@@ -4,7 +4,8 @@
 The checks are those of game_e2e.py, on the same expected pixels; only
 the way the game starts differs. The X server runs at 640 x 480 with 16 bits
 a pixel, the mode that the game's display set-up asks for (Wine's DirectDraw
-takes it there; at 24 bits it refuses the mode). The game runs through
+takes a 640 x 480 mode at 24 bits too, and refuses it where the X server
+offers no 640 x 480 mode). The game runs through
 cmake/wine-run in the build's one Wine prefix, never in the user's own.
 
     wine_e2e.py TEST --wine-run ... --wine-prefix ... (and the options of e2e_harness.main)
