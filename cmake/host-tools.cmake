@@ -47,6 +47,9 @@ add_custom_command(
   COMMENT "Copying the level and the pictures into ${GLIMWORM_RUN_DIR}"
   VERBATIM)
 add_custom_target(glimworm-data-copy DEPENDS ${run_data})
+# The files are the host tools' byproducts: Make's generators, which know
+# another target's files only once it has been built, build that first.
+add_dependencies(glimworm-data-copy glimworm-host-tools)
 add_custom_target(glimworm-level-data ALL)
 add_custom_target(glimworm-picture-data ALL)
 add_dependencies(glimworm-level-data glimworm-data-copy)
