@@ -197,6 +197,9 @@ HRESULT SdlDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     return DDERR_GENERIC;
   }
   presenter = std::move(made);
+  // A renderer that draws otherwise than the window was made for has had
+  // SDL make the window anew.
+  FollowTheDesktop(target);
   sdlWindow = target;
   windowFullscreenBefore = before;
 

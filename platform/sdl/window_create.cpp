@@ -97,6 +97,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
   // The window manager's close is a message for the window, never an end of
   // the program behind its back.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A full-screen window that loses the activation steps aside: it is
+  // minimised, so that the window the player went to shows and gets the
+  // keys, and it comes back full screen when it is activated again. The
+  // variable of the same name in the environment still decides, as SDL's
+  // own.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if ((style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;
   if ((exStyle & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -106,6 +112,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     return nullptr;
   }
   SetSdlIcon(sdlWindow, windowClass->icon);
+  FollowTheDesktop(sdlWindow);
 
   auto window = std::make_unique<Window>();
   window->sdlWindow = sdlWindow;

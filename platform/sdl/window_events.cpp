@@ -96,6 +96,9 @@ void QueueMessagesForEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       QueueCursorMessage(event.motion.windowID);
       break;
+    case SDL_SYSWMEVENT:
+      DesktopEvent(event.syswm.msg);
+      break;
     case SDL_QUIT:
       // The session ends or the program was asked to stop: every window is
       // asked to close, as the window manager's close would.

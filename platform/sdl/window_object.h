@@ -37,6 +37,15 @@ bool EnsureSdlVideo();
 std::vector<HWND> LiveWindows();
 HWND WindowForSdlId(Uint32 sdlWindowId);
 
+// Makes the program's full-screen windows follow the desktop's size from
+// now on (window_desktop.cpp); asked for whenever SDL has made a window,
+// the window's own or one made anew for its renderer.
+void FollowTheDesktop(SDL_Window* sdlWindow);
+
+// A raw event of the window system, looked at for a change of the desktop's
+// size.
+void DesktopEvent(const SDL_SysWMmsg* message);
+
 // The program becomes active or inactive: the windows' procedures hear of it
 // through WM_ACTIVATEAPP, once for each change. `sendNow` sends it straight
 // to the procedures (as while a window is shown); otherwise it is queued.

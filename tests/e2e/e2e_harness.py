@@ -126,8 +126,9 @@ class Picture:
 class Run:
     """One test: its directory, its X server and its game."""
 
-    # The X server's bits per pixel.
+    # The X server's bits per pixel, and its screen's size.
     depth = 24
+    screen = (SCREEN_WIDTH, SCREEN_HEIGHT)
 
     def __init__(self, name, options):
         self.name = name
@@ -166,7 +167,7 @@ class Run:
         # as the game starting while a screenshot's import has just ended.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (SCREEN_WIDTH, SCREEN_HEIGHT, self.depth),
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (self.screen + (self.depth,)),
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

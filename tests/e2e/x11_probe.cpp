@@ -17,12 +17,17 @@
 //                         within TOLERANCE) shows in the rectangle of the
 //                         screen; stops process PID (SIGSTOP) the moment it
 //                         does, so that the picture stays for a screenshot
+//   window NAME W H       shows a window of that name and size, all magenta,
+//                         as another program on the desktop; prints "shown"
+//                         once it is on the screen, then the name of each key
+//                         pressed in it, a line each, until it is ended
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 
@@ -38,7 +43,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor | numlock | keys COUNT |\n"
-               "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID]\n");
+               "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID] | window NAME W H\n");
   return 2;
 }
 
@@ -188,6 +193,48 @@ int WaitColour(Display* display, char** argv, int argc) {
   return 1;
 }
 
+// Another program's window: it takes the keys when it has the focus, and
+// says which it got, so that a test can tell where typing goes.
+int ShowWindow(Display* display, const char* name, int width, int height) {
+  const int screen = DefaultScreen(display);
+  XColor magenta{};
+  magenta.red = 0xFFFF;
+  magenta.blue = 0xFFFF;
+  magenta.flags = DoRed | DoGreen | DoBlue;
+  if (XAllocColor(display, DefaultColormap(display, screen), &magenta) == 0)
+    magenta.pixel = WhitePixel(display, screen);
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, 0, magenta.pixel);
+  XStoreName(display, window, name);
+  XSelectInput(display, window, KeyPressMask | ExposureMask);
+  XMapWindow(display, window);
+  XFlush(display);
+  bool told = false;
+  for (;;) {
+    // A window manager that is still starting may lose the request to show
+    // the window: it is asked again until the window shows.
+    if (!told && XPending(display) == 0) {
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      if (poll(&connection, 1, 500) == 0) {
+        XMapWindow(display, window);
+        XFlush(display);
+        continue;
+      }
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == Expose && !told) {
+      std::printf("shown\n");
+      told = true;
+    } else if (event.type == KeyPress) {
+      const KeySym key = XLookupKeysym(&event.xkey, 0);
+      const char* keyName = XKeysymToString(key);
+      std::printf("%s\n", keyName != nullptr ? keyName : "?");
+    }
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +258,8 @@ int main(int argc, char** argv) {
     result = PrintNumLock(display);
   } else if (command == "keys" && argc == 3) {
     result = PressKeys(display, std::atol(argv[2]));
+  } else if (command == "window" && argc == 5) {
+    result = ShowWindow(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   } else if (command == "wait-colour" && (argc == 9 || argc == 10)) {
     result = WaitColour(display, argv + 2, argc - 2);
   } else {
