@@ -64,11 +64,6 @@ int SDLCALL Presenter::UnlockScreenAfterEvent(void* presenter, SDL_Event* /*even
 }
 
 Presenter::Presenter(SDL_Window* window) {
-  // SDL makes the window anew when its renderer needs a window of another
-  // kind (one for OpenGL). A window belongs to the thread that made it: a
-  // renderer made and ended here first leaves the window as the presenter's
-  // renderer wants it, so that the presenter's thread never makes it anew.
-  if (SDL_Renderer* trial = SDL_CreateRenderer(window, -1, 0)) SDL_DestroyRenderer(trial);
   // With its commands batched, SDL's event watch only notes a new viewport
   // and the presenter's thread draws with it; unbatched, the watch would
   // draw on the game's thread.

@@ -106,7 +106,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if ((style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;
   if ((exStyle & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  SDL_Window* sdlWindow = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
+  // Made for OpenGL from the start, which the display's renderer draws with
+  // where it can: SDL would otherwise make the window anew for it, on the
+  // display's own thread. Where OpenGL is missing, a plain window will do.
+  SDL_Window* sdlWindow =
+      SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags | SDL_WINDOW_OPENGL);
+  if (sdlWindow == nullptr) sdlWindow = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
   if (sdlWindow == nullptr) {
     WriteErrorLine("the window could not be made: %s", SDL_GetError());
     return nullptr;
