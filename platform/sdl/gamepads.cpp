@@ -193,6 +193,15 @@ bool Gamepads::Take(const SDL_Event& event) {
       }
       return true;
     }
+    case SDL_WINDOWEVENT:
+      // The pads go quiet while another program has the focus (SDL's own
+      // rule): what they held is let go, as the keyboard's keys are, so
+      // that no key stays down for a button let go of meanwhile. The event
+      // is the window's too.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        for (const auto& [id, pad] : pads) PushKeys(keys.Vanish(id));
+      }
+      return false;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
     case SDL_JOYBALLMOTION:

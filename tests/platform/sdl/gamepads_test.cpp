@@ -169,6 +169,24 @@ TEST_F(PadsOnSdl, PadsComeAndGoAndTwoPlayAtOnce) {
   EXPECT_EQ(LookUntil(0, 300), (Keys{"down Up", "down Left", "down P", "again P", "up Up", "up Left", "up P"}));
 }
 
+TEST_F(PadsOnSdl, LosingTheFocusLetsGoOfWhatThePadsHold) {
+  Write(
+      "0 attach one controller\n"
+      "0 press one dpup\n"
+      "0 axis one leftx 32767\n");
+  Start();
+  EXPECT_EQ(LookUntil(0, 100), (Keys{"down Up", "down Right"}));
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_FALSE(pads->Take(focusLost)) << "the event is the window's too";
+  // The repeat ends with the release; the stick, still pushed, presses its
+  // arrow again when it next moves.
+  EXPECT_EQ(LookUntil(110, 2000), (Keys{"up Up", "up Right"}));
+  Write("0 axis one leftx 32000\n");
+  EXPECT_EQ(LookUntil(2010, 2100), Keys{"down Right"});
+}
+
 TEST_F(PadsOnSdl, BadLinesAreToldAndSkipped) {
   // Each bad line, and what standard error says of it; a good line after
   // each shows that the script goes on.
