@@ -2,6 +2,8 @@
 // shown picture reduced to RGB565, scaled to fit and centred on black.
 #include "platform/sdl/presenter.h"
 
+#include <malloc.h>
+
 #include "platform/direct_draw.h"
 #include "platform/error_line.h"
 
@@ -141,6 +143,14 @@ void Presenter::Run() {
       {
         std::lock_guard screen(screenLock);
         Draw(*picture);
+      }
+      // The first picture on the screen ends the start: what it took and
+      // gave back, the pictures' decoding and the renderer's first shaders
+      // among it, goes back to the system, which the allocator would
+      // otherwise keep for later.
+      if (!startMemoryReturned) {
+        startMemoryReturned = true;
+        malloc_trim(0);
       }
       lock.lock();
       held = nullptr;

@@ -100,6 +100,7 @@ class Presenter {
   int pictureWidth = 0;
   int pictureHeight = 0;
   bool drawFailureTold = false;
+  bool startMemoryReturned = false;
 
   // Made by SDL, which gives back the memory it keeps for each thread of its
   // own when the thread ends.
