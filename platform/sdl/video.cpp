@@ -2,11 +2,19 @@
 // that shows a picture will do, unless SDL_VIDEODRIVER (or a hint of the same
 // name) chooses one: SDL would otherwise fall back to one that draws
 // offscreen, and the game would run where nobody sees it.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/error_line.h"
 #include "platform/sdl/window_object.h"
+// Last: the X headers define names that the platform's headers use.
+#include <X11/Xlib.h>
 
 namespace platform {
 
@@ -48,11 +56,64 @@ std::string DriversThatShowAPicture() {
   return drivers;
 }
 
-// Why no driver could show the game, in the player's words.
-std::string WhereNoDisplayIs() {
+// Whether SDL's reason only says that no driver started, which is all it
+// says when a driver cannot reach its display server.
+bool NoDriverStarted(const std::string& reason) {
+  const std::string ending = " not available";
+  return reason == "No available video device" ||
+         (reason.size() > ending.size() && reason.compare(reason.size() - ending.size(), ending.size(), ending) == 0);
+}
+
+// Why the X server named by DISPLAY cannot be reached, by trying it: the
+// system's reason when it has one that says more than that nobody answers
+// (too many open files, for one), or none when the server answers.
+bool XServerAnswers(std::string* why) {
+  errno = 0;
+  Display* display = XOpenDisplay(nullptr);
+  const int problem = errno;
+  if (display != nullptr) {
+    XCloseDisplay(display);
+    return true;
+  }
+  if (problem != 0 && problem != ENOENT && problem != ECONNREFUSED) *why = std::strerror(problem);
+  return false;
+}
+
+// How many more files the process may open, up to a few: SDL needs some
+// for itself, two connections to the X server among them.
+constexpr int DescriptorsSdlNeeds = 4;
+
+int DescriptorsLeft() {
+  int opened[DescriptorsSdlNeeds];
+  int left = 0;
+  while (left < DescriptorsSdlNeeds && (opened[left] = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++left;
+  for (int i = 0; i < left; ++i) close(opened[i]);
+  return left;
+}
+
+// Why no driver could show the game, in the player's words: SDL's own
+// reason, and where that only says that no driver started, what kept it
+// from the display server.
+std::string WhereNoDisplayIs(const std::string& sdlReason) {
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return "DISPLAY is not set";
   std::string where;
-  if (IsSet("DISPLAY")) where = std::string("no X server answers at DISPLAY ") + std::getenv("DISPLAY");
+  if (IsSet("DISPLAY")) {
+    const std::string display = std::getenv("DISPLAY");
+    std::string why;
+    rlimit limit{};
+    if (!NoDriverStarted(sdlReason)) {
+      where = "DISPLAY " + display + ": " + sdlReason;
+    } else if (!XServerAnswers(&why)) {
+      where = why.empty() ? "no X server answers at DISPLAY " + display
+                          : "the X server at DISPLAY " + display + " cannot be reached: " + why;
+    } else if (DescriptorsLeft() < DescriptorsSdlNeeds && getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+      where = "the X server at DISPLAY " + display +
+              " answers, but too many files are open for SDL to start (ulimit -n " + std::to_string(limit.rlim_cur) +
+              ")";
+    } else {
+      where = "the X server at DISPLAY " + display + " answers, but SDL says: " + sdlReason;
+    }
+  }
   if (IsSet("WAYLAND_DISPLAY")) {
     if (!where.empty()) where += ", ";
     where += std::string("no Wayland compositor answers at WAYLAND_DISPLAY ") + std::getenv("WAYLAND_DISPLAY");
@@ -93,7 +154,7 @@ bool EnsureSdlVideo() {
     if (driverChosen) {
       WriteErrorLine("SDL video could not start: %s", SDL_GetError());
     } else {
-      WriteErrorLine("no display to show the game on (%s)", WhereNoDisplayIs().c_str());
+      WriteErrorLine("no display to show the game on (%s)", WhereNoDisplayIs(SDL_GetError()).c_str());
     }
     return false;
   }

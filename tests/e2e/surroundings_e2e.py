@@ -7,6 +7,7 @@ reads or closed, and steered with the keypad. The harness is e2e_harness.py's:
 """
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -125,6 +126,31 @@ def test_no_display(run):
         print("%s: ended after %.3f s" % (changes, seconds))
 
 
+def test_display_failures_name_their_cause(run):
+    """An X server that answers, where SDL still cannot start: the line on
+    standard error names the cause, SDL's own where it has one. With every
+    output of the server off SDL finds no display; with too few files left
+    to open SDL cannot connect, though the server answers."""
+    run.lay_out()
+    run.start_x()
+    display = run.env["DISPLAY"]
+    output = re.search(r"^(\S+) connected", run.x(["xrandr"]).stdout, re.MULTILINE).group(1)
+    cases = (
+        ("too few files", ["sh", "-c", 'ulimit -n 4; exec "$@"', "sh"], None,
+         "the X server at DISPLAY %s answers, but too many files are open for SDL to start (ulimit -n 4)" % display),
+        ("every output off", [], ["--output", output, "--off"], "DISPLAY %s: No available displays" % display),
+    )
+    for case, prefix, xrandr, cause in cases:
+        if xrandr:
+            run.x(["xrandr"] + xrandr, check=False)
+        run.start_game(prefix=prefix)
+        code, seconds = run.wait_for_exit(run.options.end_within)
+        expected = "glimworm: no display to show the game on (%s)\n" % cause
+        expect(code == 0, "%s: exit code %d" % (case, code))
+        expect(run.stderr() == expected, "%s: standard error %r, not %r" % (case, run.stderr(), expected))
+        print("%s: told in %.3f s" % (case, seconds))
+
+
 def start_with_a_broken_pipe(run):
     """Starts the game with standard error a pipe whose reader has gone."""
     read_end, write_end = os.pipe()
@@ -223,6 +249,7 @@ TESTS = {
     "signals": test_signals_end_the_game_in_every_state,
     "pointer-flood": test_escape_after_a_flood_of_pointer_moves,
     "no-display": test_no_display,
+    "display-causes": test_display_failures_name_their_cause,
     "broken-pipe": test_standard_error_a_broken_pipe,
     "keypad": test_keypad_arrows,
     "closed-streams": test_closed_standard_streams,
