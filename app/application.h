@@ -4,17 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/program_entry.h"
 #include "platform/window.h"
 
 // Nonzero while the program is the active one: the message loop runs frames
 // only then. Set by every WM_ACTIVATEAPP, and cleared once the window has
 // ended, so that no frame follows the display's release.
 extern std::int32_t AppActive;
-
-// Runs the game: sets up the window and the display, then passes through the
-// message loop until the quit message. Returns the exit code, always 0.
-int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, platform::LPSTR commandLine,
-            int showCommand);
 
 // Registers the window class, makes the window as large as the screen, shows
 // it and sets up the display on it: 1 when all went well, 0 otherwise.

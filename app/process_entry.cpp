@@ -17,8 +17,8 @@ void PlaceProgramResources(HINSTANCE module) {
 
 }  // namespace
 
-int main() {
-  ListenForEndRequests();
+int main(int argumentCount, char** arguments) {
+  StartProcess(argumentCount, arguments);
   HINSTANCE module = GetModuleHandleA(nullptr);
   PlaceProgramResources(module);
   STARTUPINFOA startup;

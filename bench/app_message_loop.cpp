@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/window_object.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "display/display_setup.h"
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/window_object.h"
 
 namespace {
 
@@ -31,15 +31,17 @@ struct Screen {
     // A set-up that fails says why on standard error; no box waits for a click.
     platform::ReplaceMessageBox([](platform::HWND, const char*, const char*, platform::UINT) { return 1; });
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    window.sdlWindow = SDL_CreateWindow("glimworm bench", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS);
-    ready = window.sdlWindow != nullptr && SetUpDisplay(&window) == 1;
+    sdlWindow = SDL_CreateWindow("glimworm bench", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS);
+    window.hostWindow = sdlWindow != nullptr ? SDL_GetWindowID(sdlWindow) : 0;
+    ready = sdlWindow != nullptr && SetUpDisplay(&window) == 1;
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshRate = mode.refresh_rate;
   }
   ~Screen() {
     ReleaseDisplay();
-    if (window.sdlWindow != nullptr) SDL_DestroyWindow(window.sdlWindow);
+    if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
   }
+  SDL_Window* sdlWindow = nullptr;
   platform::Window window;
   bool ready = false;
   double refreshRate = 60;  // what the display assumes of a screen that tells none

@@ -18,8 +18,8 @@
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
 #include "platform/direct_draw.h"
-#include "platform/sdl/presenter.h"
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/screen_pace.h"
+#include "platform/hosted/window_object.h"
 
 namespace {
 
@@ -38,12 +38,13 @@ void FramePresentationAgainstBareSdl(benchmark::State& state) {
     return;
   }
   platform::Window window;
-  window.sdlWindow = FullScreenWindow();
+  SDL_Window* sdlWindow = FullScreenWindow();
+  window.hostWindow = SDL_GetWindowID(sdlWindow);
   if (SetUpDisplay(&window) != 1) {
     state.SkipWithError("the display could not be set up");
     return;
   }
-  platform::ReplaceRefreshClock(EverySecondARefresh);
+  platform::hosted::ReplaceRefreshClock(EverySecondARefresh);
   // A state whose frame update draws nothing: the frame is all presentation.
   GameState = StateExit;
 
@@ -54,7 +55,7 @@ void FramePresentationAgainstBareSdl(benchmark::State& state) {
   constexpr int Timed = 50;
   std::vector<double> bareTimes, frameTimes;
   for (auto _ : state) {
-    SDL_HideWindow(window.sdlWindow);
+    SDL_HideWindow(sdlWindow);
     SDL_ShowWindow(bare.window);
     for (int i = 0; i < Settle + Timed; ++i) {
       const auto start = Clock::now();
@@ -62,16 +63,16 @@ void FramePresentationAgainstBareSdl(benchmark::State& state) {
       if (i >= Settle) bareTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     SDL_HideWindow(bare.window);
-    SDL_ShowWindow(window.sdlWindow);
+    SDL_ShowWindow(sdlWindow);
     for (int i = 0; i < Settle + Timed; ++i) {
       const auto start = Clock::now();
       RunFrame(UpdateFrame);
       if (i >= Settle) frameTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
   }
-  platform::ReplaceRefreshClock(nullptr);
+  platform::hosted::ReplaceRefreshClock(nullptr);
   ReleaseDisplay();
-  SDL_DestroyWindow(window.sdlWindow);
+  SDL_DestroyWindow(sdlWindow);
 
   const double bareMedian = Median(bareTimes);
   const double frameMedian = Median(frameTimes);

@@ -1,24 +1,36 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <ctime>
-
-#include "platform/system_clock.h"
 
 namespace platform {
 namespace {
 
+// The steady clock counts from the system's start on Linux (CLOCK_MONOTONIC,
+// suspend aside) and on Windows; its low 32 bits wrap as Windows' clock does.
+std::uint32_t SteadyMilliseconds() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr))); }
 
-ClockReading millisecondClock = SystemMilliseconds;
-ClockReading wallClock = CalendarSeconds;
+ClockReading realMilliseconds = SteadyMilliseconds;
+ClockReading realWallClock = CalendarSeconds;
+ClockReading replacedMilliseconds = nullptr;
+ClockReading replacedWallClock = nullptr;
 
 }  // namespace
 
-std::uint32_t timeGetTime() { return millisecondClock(); }
-std::uint32_t WallClockSeconds() { return wallClock(); }
+std::uint32_t timeGetTime() { return (replacedMilliseconds != nullptr ? replacedMilliseconds : realMilliseconds)(); }
+std::uint32_t WallClockSeconds() { return (replacedWallClock != nullptr ? replacedWallClock : realWallClock)(); }
 
-void ReplaceMillisecondClock(ClockReading clock) { millisecondClock = clock != nullptr ? clock : SystemMilliseconds; }
+void ReplaceMillisecondClock(ClockReading clock) { replacedMilliseconds = clock; }
+void ReplaceWallClock(ClockReading clock) { replacedWallClock = clock; }
 
-void ReplaceWallClock(ClockReading clock) { wallClock = clock != nullptr ? clock : CalendarSeconds; }
+void SetRealClocks(ClockReading milliseconds, ClockReading wallSeconds) {
+  realMilliseconds = milliseconds != nullptr ? milliseconds : SteadyMilliseconds;
+  realWallClock = wallSeconds != nullptr ? wallSeconds : CalendarSeconds;
+}
 
 }  // namespace platform

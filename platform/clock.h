@@ -21,4 +21,10 @@ using ClockReading = std::uint32_t (*)();
 void ReplaceMillisecondClock(ClockReading clock);
 void ReplaceWallClock(ClockReading clock);
 
+// The back end's own readings of the two clocks, which it puts in place as
+// it starts (nullptr: the standard library's, which count from the same
+// starts: the steady clock, since the system started where the system says
+// so, and the calendar). A clock that a test has put in place stays.
+void SetRealClocks(ClockReading milliseconds, ClockReading wallSeconds);
+
 }  // namespace platform

@@ -96,12 +96,13 @@ struct STARTUPINFOA {
 LPSTR GetCommandLineA();
 void GetStartupInfoA(STARTUPINFOA* info);
 
-// Called by the process entry before anything else. From then on the
+// Called by the process entry before anything else, with main's arguments
+// where the process has them (the program's name first). From then on the
 // system's requests to end the program (SIGTERM and SIGINT where there are
 // signals) reach the window as a close request, in every state, and close the
 // message box while it is up; a write to a pipe that nobody reads fails
-// instead of ending the program.
-void ListenForEndRequests();
+// instead of ending the program. GetCommandLineA joins the arguments.
+void StartProcess(int argumentCount, char** arguments);
 
 // ---------------------------------------------------------------------------
 // The window class and the window.

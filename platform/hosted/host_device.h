@@ -113,17 +113,24 @@ class HostDevice {
 
   // --- The picture -----------------------------------------------------------
 
-  // Makes the window cover the whole screen and readies it for pictures of
-  // width x height (the display mode); the screen turns black. False, with
-  // the reason in `problem`, when it cannot. Called by the display object's
-  // SetCooperativeLevel and SetDisplayMode; a second call changes the size.
-  virtual bool TakeScreen(HostWindowId window, int width, int height, std::string* problem) = 0;
+  // Whether there is a display to show the game on, started the first time
+  // it is asked for; false once the device has told why not on standard
+  // error. Called by DirectDrawCreate.
+  virtual bool HasDisplay() = 0;
+  // Makes the window cover the whole screen, ready to show pictures. False,
+  // with the reason on standard error, when it cannot. Called by the display
+  // object's SetCooperativeLevel.
+  virtual bool TakeScreen(HostWindowId window) = 0;
+  // Readies the taken screen for pictures of width x height (the display
+  // mode); the screen turns black. False, with the reason on standard error,
+  // when it cannot. Called by SetDisplayMode, after TakeScreen.
+  virtual bool MakeScreenPicture(int width, int height) = 0;
   // The size of the screen as the taken window covers it, which the
-  // picture's place is reckoned in; asked after TakeScreen and after every
-  // ScreenResized.
+  // picture's place is reckoned in; asked after MakeScreenPicture and after
+  // every ScreenResized.
   virtual ScreenSize OutputSize() = 0;
   // How many times a second the screen refreshes; 0 when it does not say.
-  // Asked once after TakeScreen.
+  // Asked once after MakeScreenPicture.
   virtual int RefreshRate() = 0;
   // Hands a finished picture over, to be shown scaled into `area` with the
   // rest of the screen black, and returns at once; the picture must stay as
@@ -151,8 +158,8 @@ class HostDevice {
   // requests between two waits. False at once when no input can ever come
   // (no display).
   virtual bool WaitForEvent(HostEvent* event, int milliseconds) = 0;
-  // Whether input can come at all: false without a display, where GetMessageA
-  // ends the loop with WM_QUIT instead of waiting forever.
+  // Whether input can come at all: false while no display has been started,
+  // where GetMessageA ends the loop with WM_QUIT instead of waiting forever.
   virtual bool CanHaveInput() = 0;
 
   // --- The rest ----------------------------------------------------------------
@@ -188,8 +195,15 @@ class HostDevice {
 // device in place and take it away again (nullptr).
 void InstallHostDevice(HostDevice* device);
 
-// The device in place. Only the hosted platform asks.
+// The device in place, or the build's own one (DefaultHostDevice) when none
+// has been put in place. Only the hosted platform asks.
 HostDevice& Device();
+
+// The build's own device, made the first time it is asked for: defined by
+// the device's library (the SDL device, the browser's), and by the tests that
+// run the hosted platform on a scripted one. The display's and the shell's
+// tests run on it without a process entry.
+HostDevice& DefaultHostDevice();
 
 // The program's arguments as the host got them, the program's name first,
 // for GetCommandLineA to join into one line.

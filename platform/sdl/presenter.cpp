@@ -7,7 +7,7 @@
 #include "platform/direct_draw.h"
 #include "platform/error_line.h"
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -139,10 +139,11 @@ void Presenter::Run() {
       jobDone = true;
     } else if (held != nullptr) {
       const PixelGrid* picture = held.load();
+      const hosted::ScreenArea area = heldArea;
       lock.unlock();
       {
         std::lock_guard screen(screenLock);
-        Draw(*picture);
+        Draw(*picture, area);
       }
       // The first picture on the screen ends the start: what it took and
       // gave back, the pictures' decoding and the renderer's first shaders
@@ -197,10 +198,11 @@ bool Presenter::MakeScreenPicture(int width, int height) {
   return made;
 }
 
-void Presenter::Show(const PixelGrid& picture) {
+void Presenter::Show(const PixelGrid& picture, hosted::ScreenArea area) {
   {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return held == nullptr; });
+    heldArea = area;
     held = &picture;
   }
   changed.notify_all();
@@ -223,7 +225,7 @@ bool Presenter::ReadScreen(ScreenPixels* shown) {
   return read;
 }
 
-void Presenter::Draw(const PixelGrid& picture) {
+void Presenter::Draw(const PixelGrid& picture, hosted::ScreenArea area) {
   if (screenPicture == nullptr) return;
   void* memory = nullptr;
   int pitch = 0;
@@ -242,16 +244,11 @@ void Presenter::Draw(const PixelGrid& picture) {
   }
   SDL_UnlockTexture(screenPicture);
 
-  // The renderer keeps its viewport at the size of the whole window; asking
-  // the window system each frame would cost a round trip to it.
-  SDL_Rect screen;
-  SDL_RenderGetViewport(renderer, &screen);
-  const RECT area = PictureArea(screen.w, screen.h, pictureWidth, pictureHeight);
-  const SDL_Rect target{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  const SDL_Rect target{area.x, area.y, area.width, area.height};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, screenPicture, nullptr, &target);
   SDL_RenderPresent(renderer);
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

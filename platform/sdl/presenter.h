@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/direct_draw.h"
+#include "platform/hosted/host_device.h"
 
-namespace platform {
+namespace platform::sdl {
 
 // What the screen shows, as 0x00RRGGBB values row by row.
 struct ScreenPixels {
@@ -52,9 +52,10 @@ class Presenter {
   // The screen's picture for a display mode of this size; the screen turns
   // black. False (with the reason on standard error) when SDL has none.
   bool MakeScreenPicture(int width, int height);
-  // Hands a picture over and returns at once. The picture must stay as it is
-  // until Holding() answers false.
-  void Show(const PixelGrid& picture);
+  // Hands a picture over, to be shown scaled into `area` on black, and
+  // returns at once. The picture must stay as it is until Holding() answers
+  // false.
+  void Show(const PixelGrid& picture, hosted::ScreenArea area);
   // Whether the presenter still holds the picture last handed over.
   bool Holding();
   // Waits until the picture last handed over is on the screen.
@@ -72,7 +73,7 @@ class Presenter {
   // Runs work on the presenter's thread, once the picture held is shown,
   // and waits for it.
   void Do(std::function<void()> work);
-  void Draw(const PixelGrid& picture);
+  void Draw(const PixelGrid& picture, hosted::ScreenArea area);
   static int SDLCALL LockScreenForEvent(void* presenter, SDL_Event* event);
   static int SDLCALL UnlockScreenAfterEvent(void* presenter, SDL_Event* event);
 
@@ -90,6 +91,7 @@ class Presenter {
   // Changed under the mutex; read without it by Holding(), which the frame
   // loop asks again and again while the picture is on its way.
   std::atomic<const PixelGrid*> held = nullptr;
+  hosted::ScreenArea heldArea;
   std::function<void()> job;
   bool jobDone = false;
   std::string problem;
@@ -108,19 +110,4 @@ class Presenter {
   SDL_Window* window = nullptr;
 };
 
-// The presenter of the real display object; null for any other (a fake).
-Presenter* PresenterOf(IDirectDraw* display);
-
-// The display's pace: the clock that tells when a flip has reached the
-// screen, in nanoseconds. Tests and benchmarks put their own in its place;
-// nullptr brings the real one back.
-using RefreshClock = std::uint64_t (*)();
-void ReplaceRefreshClock(RefreshClock clock);
-
-// Where the presenter puts the picture of the display mode on a screen of
-// the given size: scaled by the largest whole number that fits, centred, the
-// rest black. A screen smaller than the picture shows it whole, scaled down
-// with its proportions kept.
-RECT PictureArea(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight);
-
-}  // namespace platform
+}  // namespace platform::sdl

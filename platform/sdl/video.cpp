@@ -12,11 +12,11 @@
 #include <string>
 
 #include "platform/error_line.h"
-#include "platform/sdl/window_object.h"
+#include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <X11/Xlib.h>
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -127,7 +127,7 @@ bool EnsureSdlVideo() {
   // A failure is told once: the window and the display both ask.
   static bool told = false;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-  // The program's end requests are its own (window_end_requests.cpp).
+  // The program's end requests are its own (end_requests.cpp).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const bool driverChosen = chosen != nullptr && *chosen != '\0';
@@ -161,4 +161,4 @@ bool EnsureSdlVideo() {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -18,8 +18,15 @@ namespace {
   return TRUE;
 }
 
+std::uint32_t MultimediaTimer() { return ::timeGetTime(); }
+
 }  // namespace
 
-void ListenForEndRequests() { ::SetConsoleCtrlHandler(ConsoleAsksToEnd, TRUE); }
+// The system's run-time has the command line itself (GetCommandLineA); the
+// clock that the game reads is the multimedia timer.
+void StartProcess(int /*argumentCount*/, char** /*arguments*/) {
+  SetRealClocks(MultimediaTimer, nullptr);
+  ::SetConsoleCtrlHandler(ConsoleAsksToEnd, TRUE);
+}
 
 }  // namespace platform

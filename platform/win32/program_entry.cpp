@@ -7,6 +7,6 @@
 
 extern "C" int WINAPI WinMain(::HINSTANCE instance, ::HINSTANCE /*previousInstance*/, ::LPSTR commandLine,
                               int showCommand) {
-  platform::ListenForEndRequests();
+  platform::StartProcess(0, nullptr);
   return platform::win32::StartGame(platform::win32::GameModule(instance), commandLine, showCommand);
 }

@@ -22,7 +22,6 @@
 #include "platform/direct_draw.h"
 #include "platform/error_line.h"
 #include "platform/pixel_format.h"
-#include "platform/system_clock.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "platform/windows_types.h"

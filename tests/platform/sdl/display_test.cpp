@@ -9,10 +9,17 @@
 
 #include "display/color_key.h"
 #include "platform/direct_draw.h"
+#include "platform/hosted/screen_pace.h"
+#include "platform/hosted/window_object.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/window_object.h"
+#include "platform/sdl/sdl_device.h"
 
 using namespace platform;
+using platform::hosted::PictureArea;
+using platform::hosted::ReplaceRefreshClock;
+using platform::hosted::ScreenArea;
+using platform::sdl::Presenter;
+using platform::sdl::ScreenPixels;
 
 namespace {
 
@@ -22,10 +29,10 @@ constexpr COLORREF WallEdge = RGB(128, 128, 128);
 class SdlDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(EnsureSdlVideo());
+    ASSERT_TRUE(sdl::EnsureSdlVideo());
     sdlWindow = SDL_CreateWindow("glimworm display test", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS);
     ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
-    window.sdlWindow = sdlWindow;
+    window.hostWindow = SDL_GetWindowID(sdlWindow);
     ASSERT_EQ(DirectDrawCreate(nullptr, &display, nullptr), DD_OK);
   }
   void TearDown() override {
@@ -359,7 +366,7 @@ class SdlFlipChain : public SdlDisplay {
     DDSCAPS caps;
     caps.dwCaps = DDSCAPS_BACKBUFFER;
     ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-    presenter = PresenterOf(display);
+    presenter = sdl::TheSdlDevice().ThePresenter();
     ASSERT_NE(presenter, nullptr);
     SDL_DisplayMode mode;
     SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdlWindow), &mode);
@@ -370,9 +377,9 @@ class SdlFlipChain : public SdlDisplay {
   COLORREF Shown(int x, int y) {
     ScreenPixels screen;
     EXPECT_TRUE(presenter->ReadScreen(&screen)) << SDL_GetError();
-    const RECT area = PictureArea(screen.width, screen.height, 640, 480);
-    const std::size_t at = static_cast<std::size_t>(area.top + y * (area.bottom - area.top) / 480) * screen.width +
-                           static_cast<std::size_t>(area.left + x * (area.right - area.left) / 640);
+    const ScreenArea area = PictureArea(screen.width, screen.height, 640, 480);
+    const std::size_t at = static_cast<std::size_t>(area.y + y * area.height / 480) * screen.width +
+                           static_cast<std::size_t>(area.x + x * area.width / 640);
     const std::uint32_t value = screen.pixels.at(at);
     return RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
                static_cast<std::uint8_t>(value));
@@ -410,9 +417,9 @@ TEST_F(SdlFlipChain, FlipTradesPicturesAndTheScreenShowsTheFront) {
   }
   ScreenPixels screen;
   ASSERT_TRUE(presenter->ReadScreen(&screen));
-  const RECT area = PictureArea(screen.width, screen.height, 640, 480);
-  if (area.left > 0) {
-    EXPECT_EQ(screen.pixels[static_cast<std::size_t>(area.top) * screen.width + area.left - 1], 0u)
+  const ScreenArea area = PictureArea(screen.width, screen.height, 640, 480);
+  if (area.x > 0) {
+    EXPECT_EQ(screen.pixels[static_cast<std::size_t>(area.y) * screen.width + area.x - 1], 0u)
         << "black beside the picture";
   }
 
@@ -485,35 +492,6 @@ TEST_F(SdlFlipChain, WhileThePresenterHoldsThePictureOnlyTheChainIsStillDrawing)
   // Ending the chain and the display at once, with a picture just handed
   // over, lets the presenter finish with it first.
   EXPECT_EQ(primary->Release(), 0u);
-}
-
-struct Placement {
-  int screenWidth, screenHeight;
-  RECT expected;
-};
-
-TEST(PictureArea, LargestWholeScaleThatFitsCentredOrTheWholePictureScaledDown) {
-  const Placement placements[] = {
-      {640, 480, {0, 0, 640, 480}},
-      {800, 600, {80, 60, 720, 540}},
-      {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {320, 60, 1600, 1020}},
-      {1280, 1024, {0, 32, 1280, 992}},
-      {3840, 2160, {640, 120, 3200, 2040}},
-      // A screen smaller than the picture shows all of it, the status bar
-      // too, scaled down with its proportions kept.
-      {320, 240, {0, 0, 320, 240}},
-      {600, 400, {33, 0, 566, 400}},
-      {640, 400, {53, 0, 586, 400}},
-      {500, 480, {0, 52, 500, 427}},
-  };
-  for (const Placement& placement : placements) {
-    const RECT area = PictureArea(placement.screenWidth, placement.screenHeight, 640, 480);
-    EXPECT_EQ((std::vector<int>{area.left, area.top, area.right, area.bottom}),
-              (std::vector<int>{placement.expected.left, placement.expected.top, placement.expected.right,
-                                placement.expected.bottom}))
-        << placement.screenWidth << "x" << placement.screenHeight;
-  }
 }
 
 }  // namespace

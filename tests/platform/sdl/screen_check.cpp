@@ -24,7 +24,8 @@
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
 #include "platform/direct_draw.h"
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/window_object.h"
+#include "platform/sdl/sdl_device.h"
 
 using namespace platform;
 
@@ -78,14 +79,14 @@ int Count(const PixelGrid& picture, int top, int bottom, COLORREF colour) {
 }
 
 int Show(const std::string& expectedPath) {
-  if (!EnsureSdlVideo()) return 2;
+  if (!sdl::EnsureSdlVideo()) return 2;
   SDL_Window* sdlWindow = SDL_CreateWindow("Tovenbarr's Glimworm", 0, 0, 640, 480, SDL_WINDOW_BORDERLESS);
   if (sdlWindow == nullptr) {
     std::fprintf(stderr, "screen check: no window: %s\n", SDL_GetError());
     return 2;
   }
   Window window;
-  window.sdlWindow = sdlWindow;
+  window.hostWindow = SDL_GetWindowID(sdlWindow);
   if (SetUpDisplay(&window) != 1) return 2;
 
   // The lead-in, then a few steps of the running game.

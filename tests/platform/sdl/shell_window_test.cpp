@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/window_class.h"
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/window_class.h"
+#include "platform/hosted/window_object.h"
 #include "tests/app/shell_fixture.h"
 
 using namespace platform;
@@ -20,15 +20,16 @@ TEST_F(ShellOnSdl, SetsUpOneBorderlessTopmostWindowAsLargeAsTheScreenBeforeTheLo
   ASSERT_EQ(SetUpApplication(GetModuleHandleA(nullptr), SW_SHOWDEFAULT), 1);
   HWND window = TheJournalDisplay.window;
   ASSERT_NE(window, nullptr);
-  ASSERT_EQ(LiveWindows().size(), 1u);
-  EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow), "Tovenbarr's Glimworm");
-  const Uint32 flags = SDL_GetWindowFlags(window->sdlWindow);
+  ASSERT_EQ(hosted::LiveWindows().size(), 1u);
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(window->hostWindow);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Tovenbarr's Glimworm");
+  const Uint32 flags = SDL_GetWindowFlags(sdlWindow);
   EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
   EXPECT_NE(flags & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
   EXPECT_NE(flags & SDL_WINDOW_SHOWN, 0u);
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window->sdlWindow, &width, &height);
+  SDL_GetWindowSize(sdlWindow, &width, &height);
   EXPECT_EQ(width, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(height, GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(FindWindowClass("Glimworm")->procedure, &MainWindowProc);
@@ -43,7 +44,7 @@ TEST_F(ShellOnSdl, TheWindowManagersCloseEndsTheGameTheSameWay) {
       SDL_Event close{};
       close.type = SDL_WINDOWEVENT;
       close.window.event = SDL_WINDOWEVENT_CLOSE;
-      close.window.windowID = SDL_GetWindowID(TheJournalDisplay.window->sdlWindow);
+      close.window.windowID = TheJournalDisplay.window->hostWindow;
       SDL_PushEvent(&close);
     }
   });

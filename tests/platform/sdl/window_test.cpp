@@ -1,6 +1,6 @@
-// The window stand-in on SDL's dummy video driver: the window's making,
-// showing and end, the message queue and the default handling, SDL's events
-// as messages, and the message box.
+// The SDL device on SDL's dummy video driver: SDL's keys and events as the
+// host's input and then as the window's messages, the pointer, and the
+// system's end requests.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,29 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/error_line.h"
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/window_object.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/virtual_keys.h"
 
 using namespace platform;
+using Kind = platform::hosted::HostEvent::Kind;
 
 namespace {
 
-struct Received {
-  HWND window;
-  UINT message;
-  WPARAM wParam;
-  bool sdlWindowAlive;
-};
-std::vector<Received> received;
+std::vector<UINT> received;
 
 LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  received.push_back({window, message, wParam, window->sdlWindow != nullptr});
+  received.push_back(message);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class WindowStandIn : public ::testing::Test {
+class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     static bool registered = false;
@@ -41,27 +36,18 @@ class WindowStandIn : public ::testing::Test {
       ASSERT_NE(RegisterClassA(&windowClass), 0);
       registered = true;
     }
-    for (HWND window : LiveWindows()) DestroyWindow(window);
-    Drain();
+    window = CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    id = window->hostWindow;
+    Taken();
     received.clear();
   }
   void TearDown() override {
-    for (HWND window : LiveWindows()) DestroyWindow(window);
-    Drain();
+    for (HWND live : hosted::LiveWindows()) DestroyWindow(live);
+    Taken();
   }
 
-  static void Drain() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-    }
-  }
-
-  static HWND MakeWindow() {
-    return CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-  }
-
-  // The messages that waiting SDL events turn into.
   static std::vector<MSG> Taken() {
     std::vector<MSG> messages;
     MSG message;
@@ -69,92 +55,9 @@ class WindowStandIn : public ::testing::Test {
     return messages;
   }
 
-  static std::vector<UINT> ReceivedMessages() {
-    std::vector<UINT> messages;
-    for (const Received& r : received) messages.push_back(r.message);
-    return messages;
-  }
+  HWND window = nullptr;
+  Uint32 id = 0;
 };
-
-TEST_F(WindowStandIn, TheWindowIsHiddenUntilShownAndShowingActivatesTheProgram) {
-  HWND window = MakeWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN, 0u);
-  EXPECT_EQ(ReceivedMessages(), std::vector<UINT>{WM_CREATE});
-
-  EXPECT_EQ(ShowWindow(window, SW_SHOWDEFAULT), 0);  // was not visible
-  EXPECT_NE(SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN, 0u);
-  // WM_ACTIVATEAPP 1 is sent during the call, not queued.
-  ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[1].message, WM_ACTIVATEAPP);
-  EXPECT_EQ(received[1].wParam, 1u);
-  EXPECT_EQ(UpdateWindow(window), 1);
-  EXPECT_EQ(ReceivedMessages().back(), WM_PAINT);
-  EXPECT_EQ(CreateWindowExA(0, "No such class", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr),
-            nullptr);
-}
-
-TEST_F(WindowStandIn, DestroyingSendsDestroyWhileTheSdlWindowStillExists) {
-  HWND window = MakeWindow();
-  received.clear();
-  EXPECT_EQ(DestroyWindow(window), 1);
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].message, WM_DESTROY);
-  EXPECT_TRUE(received[0].sdlWindowAlive);
-  EXPECT_EQ(window->sdlWindow, nullptr);
-  // The handle stays safe to use: everything for the ended window is refused
-  // or dropped.
-  EXPECT_EQ(DestroyWindow(window), 0);
-  EXPECT_EQ(PostMessageA(window, WM_CLOSE, 0, 0), 0);
-  MSG late;
-  late.hwnd = window;
-  late.message = WM_KEYDOWN;
-  EXPECT_EQ(DispatchMessageA(&late), 0);
-  EXPECT_EQ(received.size(), 1u);
-}
-
-TEST_F(WindowStandIn, TheQueueKeepsAPeekedMessageAndEndsWithTheQuitCode) {
-  HWND window = MakeWindow();
-  Drain();
-  PostMessageA(window, WM_KEYDOWN, 'P', 1);
-  MSG message;
-  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
-  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);  // still the same one
-  EXPECT_EQ(message.message, WM_KEYDOWN);
-  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
-  EXPECT_EQ(message.message, WM_KEYDOWN);
-  EXPECT_EQ(message.hwnd, window);
-  // A key that types a character is followed by it, which comes before the
-  // quit asked for meanwhile.
-  EXPECT_EQ(TranslateMessage(&message), 1);
-  PostQuitMessage(7);
-  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
-  EXPECT_EQ(message.message, WM_CHAR);
-  EXPECT_EQ(message.wParam, static_cast<WPARAM>('p'));
-  // Looked at, the quit stays; taken, it is gone.
-  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
-  EXPECT_EQ(message.message, WM_QUIT);
-  EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), 0);
-  EXPECT_EQ(message.message, WM_QUIT);
-  EXPECT_EQ(message.wParam, 7u);
-  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
-
-  MSG arrow;
-  arrow.message = WM_KEYDOWN;
-  arrow.wParam = 0x25;
-  EXPECT_EQ(TranslateMessage(&arrow), 0);
-}
-
-TEST_F(WindowStandIn, TheDefaultHandlingOfACloseRequestEndsTheWindow) {
-  HWND window = MakeWindow();
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  MSG message;
-  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
-  received.clear();
-  DispatchMessageA(&message);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
-  EXPECT_TRUE(window->destroyed);
-}
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 modifiers, bool repeat,
                    Uint32 windowId) {
@@ -169,17 +72,7 @@ SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 m
   return event;
 }
 
-SDL_Event Motion(Uint32 windowId) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.windowID = windowId;
-  return event;
-}
-
-TEST_F(WindowStandIn, KeysBecomeReportsWithTheirVirtualKeyCodes) {
-  HWND window = MakeWindow();
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
+TEST_F(SdlWindow, KeysBecomeReportsWithTheirVirtualKeyCodes) {
   struct Case {
     SDL_Scancode scancode;
     SDL_Keycode sym;
@@ -225,7 +118,7 @@ TEST_F(WindowStandIn, KeysBecomeReportsWithTheirVirtualKeyCodes) {
   };
   for (const Case& c : cases) {
     SDL_Event event = KeyEvent(SDL_KEYDOWN, c.scancode, c.sym, c.modifiers, false, id);
-    QueueMessagesForEvent(event);
+    SDL_PushEvent(&event);
     const std::vector<MSG> messages = Taken();
     const std::string key = std::string(SDL_GetScancodeName(c.scancode)) + ((c.modifiers & KMOD_NUM) ? " NumLock" : "");
     ASSERT_EQ(messages.size(), 1u) << key;
@@ -235,292 +128,91 @@ TEST_F(WindowStandIn, KeysBecomeReportsWithTheirVirtualKeyCodes) {
   }
 }
 
-// A key's report as the queue hands it out: the message, the key, the
-// repeat count and whether the key was down before.
-struct Report {
-  UINT message;
-  WPARAM key;
-  unsigned count;
-  bool wasDown;
-  bool operator==(const Report&) const = default;
-};
-
-std::vector<Report> Reports(const std::vector<MSG>& messages) {
-  std::vector<Report> reports;
-  for (const MSG& m : messages) {
-    const auto parameter = static_cast<std::uintptr_t>(m.lParam);
-    const bool key = m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP;
-    reports.push_back({m.message, key ? m.wParam : 0, key ? static_cast<unsigned>(parameter & 0xFFFF) : 0,
-                       key && ((parameter >> 30) & 1) != 0});
+TEST_F(SdlWindow, SdlsRepeatsMergeIntoTheWaitingKeyDownAndAltMakesTheSystemsReport) {
+  for (bool repeat : {false, true, true}) {
+    SDL_Event event = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, repeat, id);
+    SDL_PushEvent(&event);
   }
-  return reports;
-}
-
-TEST_F(WindowStandIn, AnAutoRepeatIsCountedInTheWaitingKeyDownOfItsKey) {
-  HWND window = MakeWindow();
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
-  // One step of a case: a key going down (a first press or a repeat) or up,
-  // a pointer move, or the game taking what waits.
-  enum class Step { Press, Repeat, Release, Move, Take };
-  struct Event {
-    Step step;
-    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
-    Uint16 modifiers = KMOD_NONE;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Event> events;
-    std::vector<Report> reports;
-  };
-  const SDL_Scancode left = SDL_SCANCODE_LEFT;
-  const SDL_Scancode up = SDL_SCANCODE_UP;
-  const Case cases[] = {
-      {"repeats grow the waiting press's count; the key-up keeps its own place",
-       {{Step::Press, left}, {Step::Repeat, left}, {Step::Repeat, left}, {Step::Release, left}},
-       {{WM_KEYDOWN, VK_LEFT, 3, false}, {WM_KEYUP, VK_LEFT, 1, true}}},
-      {"a repeat after the press was taken is a report of its own, and the next ones merge into it",
-       {{Step::Press, left}, {Step::Take}, {Step::Repeat, left}, {Step::Repeat, left}},
-       {{WM_KEYDOWN, VK_LEFT, 1, false}, {WM_KEYDOWN, VK_LEFT, 2, true}}},
-      {"another key's report in between keeps the order",
-       {{Step::Press, left}, {Step::Press, up}, {Step::Repeat, left}, {Step::Repeat, up}},
-       {{WM_KEYDOWN, VK_LEFT, 1, false},
-        {WM_KEYDOWN, VK_UP, 1, false},
-        {WM_KEYDOWN, VK_LEFT, 1, true},
-        {WM_KEYDOWN, VK_UP, 1, true}}},
-      {"a first press never merges, not even into the same key",
-       {{Step::Press, left}, {Step::Release, left}, {Step::Press, left}, {Step::Press, left}},
-       {{WM_KEYDOWN, VK_LEFT, 1, false},
-        {WM_KEYUP, VK_LEFT, 1, true},
-        {WM_KEYDOWN, VK_LEFT, 1, false},
-        {WM_KEYDOWN, VK_LEFT, 1, false}}},
-      {"a pointer move between a press and its repeats is no other report",
-       {{Step::Press, left}, {Step::Move}, {Step::Repeat, left}, {Step::Move}},
-       {{WM_KEYDOWN, VK_LEFT, 2, false}, {WM_SETCURSOR, 0, 0, false}}},
-      {"the system's key reports merge the same way",
-       {{Step::Press, SDL_SCANCODE_F4, KMOD_LALT}, {Step::Repeat, SDL_SCANCODE_F4, KMOD_LALT}},
-       {{WM_SYSKEYDOWN, VK_F4, 2, false}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<MSG> messages;
-    for (const Event& e : c.events) {
-      switch (e.step) {
-        case Step::Press:
-        case Step::Repeat:
-        case Step::Release:
-          QueueMessagesForEvent(KeyEvent(e.step == Step::Release ? SDL_KEYUP : SDL_KEYDOWN, e.scancode, SDLK_UNKNOWN,
-                                         e.modifiers, e.step == Step::Repeat, id));
-          break;
-        case Step::Move:
-          QueueMessagesForEvent(Motion(id));
-          break;
-        case Step::Take:
-          for (const MSG& m : Taken()) messages.push_back(m);
-          break;
-      }
-    }
-    for (const MSG& m : Taken()) messages.push_back(m);
-    EXPECT_EQ(Reports(messages), c.reports) << c.name;
-  }
-}
-
-TEST_F(WindowStandIn, AFullRepeatCountStartsANewReport) {
-  HWND window = MakeWindow();
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
-  QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UNKNOWN, KMOD_NONE, false, id));
-  for (int i = 0; i < 0xFFFF + 1; ++i) {
-    QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UNKNOWN, KMOD_NONE, true, id));
-  }
-  EXPECT_EQ(Reports(Taken()), (std::vector<Report>{{WM_KEYDOWN, VK_UP, 0xFFFF, false}, {WM_KEYDOWN, VK_UP, 2, true}}));
-}
-
-TEST_F(WindowStandIn, PostedMessagesComeFirstThenTheQuitThenInput) {
-  HWND window = MakeWindow();
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
-  QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_UNKNOWN, KMOD_NONE, false, id));
-  PostQuitMessage(3);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  MSG peeked;
-  ASSERT_NE(PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE), 0);
-  EXPECT_EQ(peeked.message, WM_CLOSE);
+  SDL_Event release = KeyEvent(SDL_KEYUP, SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, false, id);
+  SDL_PushEvent(&release);
+  SDL_Event altF4 = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT, false, id);
+  SDL_PushEvent(&altF4);
   const std::vector<MSG> messages = Taken();
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0].message, WM_CLOSE);
-  EXPECT_EQ(messages[1].message, WM_QUIT);
-  EXPECT_EQ(messages[1].wParam, 3u);
-  EXPECT_EQ(messages[2].message, WM_KEYDOWN);
+  EXPECT_EQ(messages[0].message, WM_KEYDOWN);
+  EXPECT_EQ(messages[0].lParam & 0xFFFF, 3) << "the two repeats counted in the press";
+  EXPECT_EQ(messages[1].message, WM_KEYUP);
+  EXPECT_EQ(messages[2].message, WM_SYSKEYDOWN);
+  EXPECT_EQ(messages[2].wParam, VK_F4);
 }
 
-TEST_F(WindowStandIn, AltKeysAreTheSystemsAndAltF4AsksTheWindowToClose) {
-  HWND window = MakeWindow();
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
-  SDL_Event event = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT, false, id);
-  QueueMessagesForEvent(event);
-  const std::vector<MSG> messages = Taken();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].message, WM_SYSKEYDOWN);
-  received.clear();
-  DispatchMessageA(&messages[0]);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY}));
-}
-
-TEST_F(WindowStandIn, FocusCloseAndPointerEventsBecomeMessages) {
-  HWND window = MakeWindow();
-  ShowWindow(window, SW_SHOWNORMAL);  // active from here
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
-  auto windowEvent = [id](Uint8 what) {
+TEST_F(SdlWindow, WindowEventsBecomeTheHostsInput) {
+  auto windowEvent = [this](Uint8 what, int data1 = 0, int data2 = 0) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = what;
     event.window.windowID = id;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
     return event;
-  };
-  struct Case {
-    SDL_Event event;
-    std::vector<UINT> messages;
-    std::vector<WPARAM> wParams;
   };
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.windowID = id;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  struct Case {
+    SDL_Event event;
+    bool translated;
+    Kind kind;
+  };
   const Case cases[] = {
-      // Already active: a second gain says nothing.
-      {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {}, {}},
-      {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {WM_ACTIVATEAPP}, {0}},
-      {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {}, {}},
-      {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {WM_ACTIVATEAPP}, {1}},
-      {motion, {WM_SETCURSOR}, {reinterpret_cast<WPARAM>(window)}},
-      {windowEvent(SDL_WINDOWEVENT_ENTER), {WM_SETCURSOR}, {reinterpret_cast<WPARAM>(window)}},
-      {windowEvent(SDL_WINDOWEVENT_CLOSE), {WM_CLOSE}, {0}},
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), true, Kind::FocusGained},
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true, Kind::FocusLost},
+      {windowEvent(SDL_WINDOWEVENT_CLOSE), true, Kind::CloseRequest},
+      {windowEvent(SDL_WINDOWEVENT_ENTER), true, Kind::PointerMoved},
+      {windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), true, Kind::ScreenResized},
+      {motion, true, Kind::PointerMoved},
+      {quit, true, Kind::SessionEnds},
+      {windowEvent(SDL_WINDOWEVENT_MOVED), false, Kind::KeyDown},
   };
   for (const Case& c : cases) {
-    QueueMessagesForEvent(c.event);
-    const std::vector<MSG> messages = Taken();
-    ASSERT_EQ(messages.size(), c.messages.size());
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-      EXPECT_EQ(messages[i].message, c.messages[i]);
-      EXPECT_EQ(messages[i].wParam, c.wParams[i]);
-      EXPECT_EQ(messages[i].hwnd, window);
-    }
+    hosted::HostEvent event;
+    ASSERT_EQ(sdl::TranslateEvent(c.event, &event), c.translated) << static_cast<int>(c.event.window.event);
+    if (!c.translated) continue;
+    EXPECT_EQ(event.kind, c.kind);
+    if (c.event.type == SDL_WINDOWEVENT) EXPECT_EQ(event.window, id);
   }
+  hosted::HostEvent resized;
+  sdl::TranslateEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), &resized);
+  EXPECT_EQ(resized.size, (hosted::ScreenSize{800, 600}));
 }
 
-TEST_F(WindowStandIn, TheCursorCanBeHiddenAndShownAgain) {
-  HWND window = MakeWindow();
+TEST_F(SdlWindow, TheCursorCanBeHiddenAndShownAgain) {
   ShowWindow(window, SW_SHOWNORMAL);
   SetCursor(nullptr);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  EXPECT_EQ(SetCursor(LoadCursorA(nullptr, IDC_ARROW)), nullptr);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-TEST_F(WindowStandIn, TheProgramsIconStandsInForTheApplicationIcon) {
-  static const Icon icon{2, 1, {0xFF000000u, 0x00000000u}};
-  HINSTANCE program = GetModuleHandleA(nullptr);
-  AddIconResource(program, 101, &icon);
-  EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCEA(101)), &icon);
-  EXPECT_EQ(LoadIconA(program, IDI_APPLICATION), &icon);
-  EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCEA(5)), nullptr);
-  EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
-  EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
-  EXPECT_EQ(LoadCursorA(program, IDC_ARROW), nullptr);  // the program carries no cursors
-}
-
-std::vector<std::string> shownBoxes;
-
-TEST_F(WindowStandIn, TheMessageBoxAlsoWritesItsTextToStandardError) {
-  ReplaceMessageBox([](HWND, const char* text, const char* caption, UINT) {
-    shownBoxes.push_back(std::string(caption) + "|" + text);
-    return 1;
-  });
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(MessageBoxA(nullptr, "Woops\ntitle.bmp was not found\n", "ERROR", MB_OK), 1);
-  const std::string written = ::testing::internal::GetCapturedStderr();
-  ReplaceMessageBox(nullptr);
-  // The box shows its text as it is; standard error has it as one line.
-  EXPECT_EQ(shownBoxes, std::vector<std::string>{"ERROR|Woops\ntitle.bmp was not found\n"});
-  EXPECT_EQ(written, "glimworm: ERROR: Woops title.bmp was not found\n");
-}
-
-std::uint32_t clockNow = 0;
-std::uint32_t TickingClock() { return ++clockNow; }
-
-TEST_F(WindowStandIn, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
-  HWND window = MakeWindow();
-  const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-  Drain();
-  ReplaceMillisecondClock(TickingClock);
-  // A flood of motion with keys among it: one pointer move, at the place of
-  // the first, carrying the time of the last; every key report in its order.
-  const UINT keys[] = {VK_LEFT, VK_UP, VK_RIGHT};
-  const SDL_Scancode scancodes[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT};
-  for (int i = 0; i < 300; ++i) {
-    QueueMessagesForEvent(Motion(id));
-    if (i % 100 == 50) {
-      const int k = i / 100;
-      QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, scancodes[k], SDLK_UNKNOWN, KMOD_NONE, false, id));
-    }
-  }
-  const DWORD lastMotion = clockNow;
-  MSG peeked;
-  ASSERT_NE(PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE), 0);
-  // Looked at but not taken, it still waits, and takes in newer motion.
-  QueueMessagesForEvent(Motion(id));
-  std::vector<MSG> messages = Taken();
-  ReplaceMillisecondClock(nullptr);
-  ASSERT_EQ(messages.size(), 4u);
-  EXPECT_EQ(messages[0].message, WM_SETCURSOR);
-  EXPECT_EQ(messages[0].time, lastMotion + 1);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(messages[k + 1].message, WM_KEYDOWN);
-    EXPECT_EQ(messages[k + 1].wParam, keys[k]);
-  }
-
-  // Once taken, the next motion is a new pointer move, and so is the
-  // pointer's entering the window.
-  QueueMessagesForEvent(Motion(id));
-  SDL_Event enter{};
-  enter.type = SDL_WINDOWEVENT;
-  enter.window.event = SDL_WINDOWEVENT_ENTER;
-  enter.window.windowID = id;
-  QueueMessagesForEvent(enter);
-  messages = Taken();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].message, WM_SETCURSOR);
-}
-
-TEST_F(WindowStandIn, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
-  ListenForEndRequests();
+TEST_F(SdlWindow, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
+  StartProcess(0, nullptr);
   // The requests' own thread takes a signal sent to the program as kill
   // sends it; the queue delivers it on its next look. The wait ends as
   // soon as the request is seen: its bound only ends a failing test.
   auto waitFor = [](auto done) {
     for (int tries = 0; tries < 2000 && !done(); ++tries) SDL_Delay(10);
   };
-  // A request before there is a window waits for the window.
-  kill(getpid(), SIGTERM);
-  waitFor([] { return EndIsRequested(); });
-  EXPECT_TRUE(Taken().empty());
-  HWND window = MakeWindow();
-  received.clear();
-  MSG message;
-  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
-  EXPECT_EQ(received.front().window, window);
-  Drain();
-
   for (int signal : {SIGTERM, SIGINT}) {
-    window = MakeWindow();
-    const Uint32 id = SDL_GetWindowID(window->sdlWindow);
-    Drain();
-    // Keys wait, and a message posted after them; the request reaches the
-    // procedure at the next look, before either is taken.
+    if (window == nullptr) {
+      window = CreateWindowExA(0, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+      id = window->hostWindow;
+      Taken();
+    }
     for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C}) {
-      QueueMessagesForEvent(KeyEvent(SDL_KEYDOWN, key, SDLK_UNKNOWN, KMOD_NONE, false, id));
+      SDL_Event event = KeyEvent(SDL_KEYDOWN, key, SDLK_UNKNOWN, KMOD_NONE, false, id);
+      SDL_PushEvent(&event);
     }
     received.clear();
     kill(getpid(), signal);
@@ -529,14 +221,15 @@ TEST_F(WindowStandIn, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys)
       PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
       return !received.empty();
     });
-    EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY})) << "signal " << signal;
+    EXPECT_EQ(received, (std::vector<UINT>{WM_CLOSE, WM_DESTROY})) << "signal " << signal;
     EXPECT_EQ(Taken().size(), 3u) << "the keys still wait, for a window that has ended";
+    window = nullptr;
   }
 }
 
 // Standard error as a pipe: one whose reader has gone, then one that is read.
 TEST(EndRequests, AFailedLineOnStandardErrorCostsOnlyThatLine) {
-  ListenForEndRequests();
+  StartProcess(0, nullptr);
   const int savedError = dup(STDERR_FILENO);
   int gone[2];
   int read[2];

@@ -1,12 +1,9 @@
-// The system's requests to end the program, SIGTERM and SIGINT, arrive as a
-// close request sent to the window, as the session's end does on Windows: it
-// reaches the window's procedure at the next look into the message queue,
-// ahead of every message that waits there, however many keys do. The
-// orderly end runs (WM_CLOSE, WM_DESTROY, the display's release, exit code
-// 0), in every state. While the message box is up, the request closes the
-// box, and the display set-up's failure path then ends the program as after
-// OK. A write to a pipe that nobody reads fails that write instead of ending
-// the program.
+// The system's requests to end the program on Linux, SIGTERM and SIGINT,
+// handed to the hosted platform, which sends the window its close request
+// at the next look into the message queue. While SDL's message box is up,
+// the request closes the box, and the display set-up's failure path then
+// ends the program as after OK. A write to a pipe that nobody reads fails
+// that write instead of ending the program.
 //
 // The requests are taken by a thread of their own that waits for them; every
 // other thread keeps them blocked. So nothing that runs when one comes is
@@ -22,9 +19,9 @@
 #include <new>
 #include <thread>
 
-#include "platform/sdl/window_object.h"
+#include "platform/sdl/sdl_device.h"
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -44,8 +41,6 @@ SharedWithTheBox* shared = &unsharedFallback;
 // The game's process, for the box's process to know it by.
 pid_t gameProcess = 0;
 
-// A close request that no window has been asked yet.
-std::atomic<bool> closePending{false};
 // Between the message box's start and its end, in the game's process.
 bool boxShowing = false;
 
@@ -62,7 +57,7 @@ void WaitForEndRequests() {
   for (;;) {
     int received = 0;
     if (sigwait(&signals, &received) != 0) continue;
-    closePending.store(true);
+    hosted::RequestEnd();
     shared->endRequested.store(1);
     const pid_t box = shared->boxProcess.load();
     if (box > 0) kill(box, SIGTERM);
@@ -111,16 +106,6 @@ void ListenForEndRequests() {
   sigaction(SIGPIPE, &ignored, nullptr);
 }
 
-bool EndIsRequested() { return shared->endRequested.load() != 0; }
-
-void DeliverEndRequests() {
-  if (!closePending.load()) return;
-  const std::vector<HWND> windows = LiveWindows();
-  // A request that comes before the window is kept for it.
-  if (windows.empty() || !closePending.exchange(false)) return;
-  for (HWND window : windows) SendMessageA(window, WM_CLOSE, 0, 0);
-}
-
 void MessageBoxOpens() { boxShowing = true; }
 
 void MessageBoxCloses() {
@@ -128,4 +113,4 @@ void MessageBoxCloses() {
   shared->boxProcess.store(0);
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -1,8 +1,6 @@
 // Window classes, the program's module with its icons, and the system's
 // cursors. Each window takes its procedure, icon and cursor from its class.
-#include "platform/sdl/window_class.h"
-
-#include <SDL.h>
+#include "platform/hosted/window_class.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +45,7 @@ const Icon SystemApplicationIcon{};
 }  // namespace
 
 HCURSOR ArrowCursor() {
-  static const Cursor arrow{SDL_SYSTEM_CURSOR_ARROW};
+  static const Cursor arrow{};
   return &arrow;
 }
 

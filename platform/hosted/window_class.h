@@ -1,8 +1,6 @@
-// Inside the window stand-in: the window classes as registered, for the
+// Inside the hosted platform: the window classes as registered, for the
 // window's creation to find.
 #pragma once
-
-#include <SDL.h>
 
 #include <string>
 
@@ -17,9 +15,8 @@ struct RegisteredClass {
   HCURSOR cursor = nullptr;
 };
 
-struct Cursor {
-  SDL_SystemCursor shape;
-};
+// The host shows one pointer shape of its own, the arrow.
+struct Cursor {};
 
 // The system's arrow, the one cursor there is.
 HCURSOR ArrowCursor();

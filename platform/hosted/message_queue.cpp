@@ -1,6 +1,6 @@
 // The message queue of the program's one thread, kept as Windows keeps it.
 // Looking into it first delivers the messages sent to the program from
-// outside (the end requests), then brings SDL's waiting events in
+// outside (the end requests), then brings the host's waiting input in
 // (window_events.cpp). What it hands out comes in Windows' order: the
 // messages posted to it (PostMessageA, TranslateMessage's WM_CHAR), then the
 // quit message once PostQuitMessage has asked for it, then the input that
@@ -14,10 +14,12 @@
 #include <deque>
 
 #include "platform/clock.h"
-#include "platform/sdl/window_object.h"
+#include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 
 namespace platform {
+
+using namespace hosted;
 
 namespace {
 
@@ -85,11 +87,43 @@ MSG Next(bool take) {
   return first.message;
 }
 
-// How long a wait for an event may last before the end requests are looked
-// at again: a signal does not wake SDL.
-constexpr Sint32 EndRequestLookMilliseconds = 100;
+// The character that a key types with the given Shift and Caps Lock state,
+// 0 for a key that types none.
+char CharacterForKey(UINT virtualKey, bool shift, bool capsLock) {
+  if (virtualKey >= VirtualKeyForLetter('A') && virtualKey <= VirtualKeyForLetter('Z')) {
+    const bool capital = shift != capsLock;
+    return static_cast<char>(capital ? virtualKey : virtualKey - 'A' + 'a');
+  }
+  if (virtualKey >= VirtualKeyForDigit(0) && virtualKey <= VirtualKeyForDigit(9) && !shift)
+    return static_cast<char>(virtualKey);
+  switch (virtualKey) {
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return '\x1b';
+    case VK_SPACE:
+      return ' ';
+    default:
+      return 0;
+  }
+}
+
+// How long a wait for input may last before the end requests are looked at
+// again: a signal does not wake the host.
+constexpr int EndRequestLookMilliseconds = 100;
 
 }  // namespace
+
+namespace hosted {
+
+InputState& CurrentInput() {
+  static InputState state;
+  return state;
+}
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG made;
@@ -98,13 +132,8 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   made.wParam = wParam;
   made.lParam = lParam;
   made.time = timeGetTime();
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-    int x = 0;
-    int y = 0;
-    SDL_GetMouseState(&x, &y);
-    made.pt.x = x;
-    made.pt.y = y;
-  }
+  made.pt.x = CurrentInput().pointerX;
+  made.pt.y = CurrentInput().pointerY;
   return made;
 }
 
@@ -127,9 +156,13 @@ void QueuePointerMove(const MSG& message) {
   pointerMoveWaits = true;
 }
 
+}  // namespace hosted
+
 BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, UINT removal) {
+  // Once a pass of the game's loop: the host gets its turn.
+  Device().Yield();
   DeliverEndRequests();
-  QueueSdlEvents();
+  QueueHostEvents();
   if (!AnyWaits()) return 0;
   const MSG next = Next((removal & PM_REMOVE) != 0);
   if (message != nullptr) *message = next;
@@ -138,20 +171,21 @@ BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, 
 
 BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
   DeliverEndRequests();
-  // A message that already waits is taken as it is: SDL's events were
-  // brought in when it was looked at, and later ones queue behind it anyway.
-  if (!AnyWaits()) QueueSdlEvents();
+  // A message that already waits is taken as it is: the host's input was
+  // brought in when it was looked at, and later input queues behind it anyway.
+  if (!AnyWaits()) QueueHostEvents();
   while (!AnyWaits()) {
-    // Nothing waits: sleep in SDL until an event comes. Without a display no
-    // event can come, and waiting would never end.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // Nothing waits: wait at the host until input comes. Without a display no
+    // input can come, and waiting would never end.
+    if (!Device().CanHaveInput()) {
       PostQuitMessage(0);
       break;
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, EndRequestLookMilliseconds) != 0) QueueMessagesForEvent(event);
+    HostEvent event;
+    if (Device().WaitForEvent(&event, EndRequestLookMilliseconds)) QueueMessagesForEvent(event);
+    Device().Yield();
     DeliverEndRequests();
-    QueueSdlEvents();
+    QueueHostEvents();
   }
   const MSG taken = Next(true);
   if (message != nullptr) *message = taken;
@@ -161,8 +195,7 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
 BOOL TranslateMessage(const MSG* message) {
   if (message == nullptr || message->message != WM_KEYDOWN) return 0;
   const UINT virtualKey = static_cast<UINT>(message->wParam);
-  const SDL_Keymod modifiers = SDL_GetModState();
-  const char character = CharacterForKey(virtualKey, (modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CAPS) != 0);
+  const char character = CharacterForKey(virtualKey, CurrentInput().shift, CurrentInput().capsLock);
   if (character == 0) return 0;
   posted.push_back(
       MakeMessage(message->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(character)), message->lParam));

@@ -5,11 +5,11 @@
 // manages; without one nobody else would. SDL itself keeps the desktop's
 // size as it was at its start, so the X server's own word is taken: the root
 // window's new size.
-#include "platform/sdl/window_object.h"
+#include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -46,10 +46,10 @@ bool DesktopArea(Display* display, ::Window window, int* x, int* y, int* width, 
 
 void DesktopResized(int width, int height) {
   if (width == desktop.width && height == desktop.height) return;
-  for (HWND window : LiveWindows()) {
-    if ((SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) continue;
+  for (SDL_Window* window : OpenedWindows()) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) continue;
     SDL_SysWMinfo info;
-    if (!X11WindowOf(window->sdlWindow, &info) || info.info.x11.display != desktop.display) continue;
+    if (!X11WindowOf(window, &info) || info.info.x11.display != desktop.display) continue;
     int x = 0;
     int y = 0;
     int windowWidth = 0;
@@ -91,4 +91,4 @@ void DesktopEvent(const SDL_SysWMmsg* message) {
   DesktopResized(event.xconfigure.width, event.xconfigure.height);
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -2,10 +2,10 @@
 // the key, not the character it types, so Shift and Caps Lock change nothing.
 #include <array>
 
-#include "platform/sdl/window_object.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/virtual_keys.h"
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -158,27 +158,4 @@ UINT VirtualKeyFor(const SDL_Keysym& key) {
   return LetterByPlace(key.scancode);
 }
 
-char CharacterForKey(UINT virtualKey, bool shift, bool capsLock) {
-  if (virtualKey >= VirtualKeyForLetter('A') && virtualKey <= VirtualKeyForLetter('Z')) {
-    const bool capital = shift != capsLock;
-    return static_cast<char>(capital ? virtualKey : virtualKey - 'A' + 'a');
-  }
-  if (virtualKey >= VirtualKeyForDigit(0) && virtualKey <= VirtualKeyForDigit(9) && !shift)
-    return static_cast<char>(virtualKey);
-  switch (virtualKey) {
-    case VK_BACK:
-      return '\b';
-    case VK_TAB:
-      return '\t';
-    case VK_RETURN:
-      return '\r';
-    case VK_ESCAPE:
-      return '\x1b';
-    case VK_SPACE:
-      return ' ';
-    default:
-      return 0;
-  }
-}
-
-}  // namespace platform
+}  // namespace platform::sdl

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "platform/bmp_file.h"
-#include "platform/sdl/bitmap_object.h"
+#include "platform/hosted/bitmap_object.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/sdl/bitmap_object.h"
+#include "platform/hosted/bitmap_object.h"
 
 namespace platform {
 

@@ -1,0 +1,96 @@
+// The SDL2 host device for Linux, and the pieces of it that its files share:
+// SDL's video, the key table, the end requests and the presenter that shows
+// the pictures on a thread of its own.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/hosted/host_device.h"
+
+struct SDL_SysWMmsg;
+
+namespace platform::sdl {
+
+class Presenter;
+
+class SdlDevice final : public hosted::HostDevice {
+ public:
+  SdlDevice();
+  ~SdlDevice() override;
+
+  hosted::ScreenSize DesktopSize() override;
+  hosted::HostWindowId OpenWindow(const hosted::WindowLook& look) override;
+  void ShowWindow(hosted::HostWindowId window, bool shown) override;
+  void CloseWindow(hosted::HostWindowId window) override;
+  void ShowPointer(bool shown) override;
+
+  bool HasDisplay() override;
+  bool TakeScreen(hosted::HostWindowId window) override;
+  bool MakeScreenPicture(int width, int height) override;
+  hosted::ScreenSize OutputSize() override;
+  int RefreshRate() override;
+  void ShowPicture(const PixelGrid& picture, hosted::ScreenArea area) override;
+  bool PictureShown() override;
+  void WaitUntilShown() override;
+  void GiveScreenBack() override;
+
+  bool NextEvent(hosted::HostEvent* event) override;
+  bool WaitForEvent(hosted::HostEvent* event, int milliseconds) override;
+  bool CanHaveInput() override;
+
+  void MessageBox(hosted::HostWindowId owner, const std::string& text, const std::string& caption) override;
+  std::uint32_t Milliseconds() override;
+  std::uint32_t WallSeconds() override;
+  void Yield() override {}
+
+  // The presenter of the taken screen; null while none is taken.
+  Presenter* ThePresenter() { return presenter.get(); }
+
+ private:
+  SDL_Window* taken = nullptr;
+  Uint32 fullscreenBefore = 0;
+  std::unique_ptr<Presenter> presenter;
+};
+
+// The SDL device that the program runs on.
+SdlDevice& TheSdlDevice();
+
+// Starts SDL's video the first time it is asked for and reports whether it
+// runs; the display and the window both need it, whichever comes first.
+bool EnsureSdlVideo();
+
+// The virtual-key code of a key, 0 for a key the platform does not name.
+// Letters follow the keyboard layout; every other key its place, and the
+// keypad's digits NumLock's state.
+UINT VirtualKeyFor(const SDL_Keysym& key);
+
+// SDL's event as a piece of the host's input; false for an event that is
+// none (one that the game does not hear of).
+bool TranslateEvent(const SDL_Event& event, hosted::HostEvent* translated);
+
+// The windows the device has made and not yet ended.
+std::vector<SDL_Window*>& OpenedWindows();
+
+// Makes the program's full-screen windows follow the desktop's size from
+// now on (desktop.cpp); asked for whenever SDL has made a window, the
+// window's own or one made anew for its renderer.
+void FollowTheDesktop(SDL_Window* window);
+
+// A raw event of the window system, looked at for a change of the desktop's
+// size.
+void DesktopEvent(const SDL_SysWMmsg* message);
+
+// From the process's start on, SIGTERM and SIGINT reach the hosted platform
+// as end requests and close SDL's message box while it is up; a write to a
+// pipe that nobody reads fails instead of ending the program.
+void ListenForEndRequests();
+
+// The message box's start and end: an end request in between closes it.
+void MessageBoxOpens();
+void MessageBoxCloses();
+
+}  // namespace platform::sdl
