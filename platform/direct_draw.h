@@ -192,9 +192,17 @@ class IDirectDraw {
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer);
 
 // Tests put a maker of fake display objects in place of the real one;
-// nullptr brings the real one back.
+// nullptr brings the real one back. Each back end's DirectDrawCreate asks
+// for the replacement first.
 using DirectDrawFactory = HRESULT (*)(GUID* driver, IDirectDraw** displayObject, void* outer);
 void ReplaceDirectDrawCreate(DirectDrawFactory factory);
+DirectDrawFactory ReplacedDirectDrawCreate();
+
+// Whether a surface description given to the display can be read: its
+// dwSize is the structure's.
+inline bool ValidDescription(const DDSURFACEDESC* description) {
+  return description != nullptr && description->dwSize == sizeof(DDSURFACEDESC);
+}
 
 // The 16-bit RGB565 value of a colour, as the screen and locked memory hold
 // it, and the colour that such a value shows (each channel's top bits

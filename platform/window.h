@@ -145,21 +145,18 @@ int GetSystemMetrics(int index);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
                      HWND parent, HMENU menu, HINSTANCE instance, LPVOID creationData);
 
+// The show commands that the program and its tests use; the process entry
+// hands WinMain the one it was started with, SW_SHOWDEFAULT on a host that
+// has none to give.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_SHOWNOACTIVATE = 4;
 inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
 inline constexpr int SW_SHOWNA = 8;
-inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
-// Shows, hides or minimises the window as the show command asks; the
-// commands that activate it send WM_ACTIVATEAPP 1 to its procedure first, if
-// the program was not active. Returns nonzero if the window was visible.
+// Shows or hides the window as the show command asks; showing it sends
+// WM_ACTIVATEAPP 1 to its procedure first, if the program was not active.
+// Returns nonzero if the window was visible.
 BOOL ShowWindow(HWND window, int showCommand);
 
 // Sends WM_PAINT to the procedure if the window has been shown and not

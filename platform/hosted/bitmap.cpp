@@ -5,22 +5,15 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_set>
 
+#include "platform/bitmap_objects.h"
 #include "platform/bmp_file.h"
-#include "platform/hosted/bitmap_object.h"
 
 namespace platform {
 
+using bitmaps::Refuse;
+
 namespace {
-
-std::unordered_set<Bitmap*> liveBitmaps;
-std::string lastProblem;
-
-HANDLE Refuse(std::string problem) {
-  lastProblem = std::move(problem);
-  return nullptr;
-}
 
 PixelGrid Scaled(const PixelGrid& picture, int width, int height) {
   PixelGrid scaled(width, height);
@@ -35,19 +28,6 @@ PixelGrid Scaled(const PixelGrid& picture, int width, int height) {
 }
 
 }  // namespace
-
-HBITMAP NewBitmap(PixelGrid pixels) {
-  try {
-    auto bitmap = std::make_unique<Bitmap>();
-    bitmap->pixels = std::move(pixels);
-    liveBitmaps.insert(bitmap.get());
-    return bitmap.release();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-bool IsLiveBitmap(HBITMAP bitmap) { return liveBitmaps.count(bitmap) != 0; }
 
 HANDLE LoadImageA(HINSTANCE /*module*/, LPCSTR name, UINT type, int width, int height, UINT flags) {
   if (name == nullptr) return Refuse("has no name");
@@ -67,19 +47,19 @@ HANDLE LoadImageA(HINSTANCE /*module*/, LPCSTR name, UINT type, int width, int h
       if (scaledWidth * scaledHeight > LargestPicturePixels) return Refuse("was asked for at a size too large to hold");
       pixels = Scaled(pixels, static_cast<int>(scaledWidth), static_cast<int>(scaledHeight));
     }
-    HBITMAP bitmap = NewBitmap(std::move(pixels));
+    auto made = std::make_unique<Bitmap>();
+    made->pixels = std::move(pixels);
+    HBITMAP bitmap = bitmaps::Register(made);
     if (bitmap == nullptr) return Refuse("is too large to hold");
-    lastProblem.clear();
+    bitmaps::LoadSucceeded();
     return bitmap;
   } catch (const std::bad_alloc&) {
     return Refuse("is too large to hold");
   }
 }
 
-const char* LastImageLoadProblem() { return lastProblem.c_str(); }
-
 int GetObjectA(HBITMAP bitmap, int size, void* info) {
-  if (bitmap == nullptr || liveBitmaps.count(bitmap) == 0) return 0;
+  if (!bitmaps::IsLive(bitmap)) return 0;
   if (info == nullptr) return static_cast<int>(sizeof(BITMAP));
   if (size < static_cast<int>(sizeof(BITMAP))) return 0;
   BITMAP described;
@@ -90,12 +70,6 @@ int GetObjectA(HBITMAP bitmap, int size, void* info) {
   return static_cast<int>(sizeof described);
 }
 
-BOOL DeleteObject(HBITMAP bitmap) {
-  if (bitmap == nullptr || liveBitmaps.count(bitmap) == 0) return 0;
-  if (bitmap->selectedInto != nullptr) return 0;
-  liveBitmaps.erase(bitmap);
-  delete bitmap;
-  return 1;
-}
+BOOL DeleteObject(HBITMAP bitmap) { return bitmaps::Unregister(bitmap) != nullptr ? 1 : 0; }
 
 }  // namespace platform

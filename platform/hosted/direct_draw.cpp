@@ -52,12 +52,6 @@ const PixelFormat& LockedFormat() {
   return format;
 }
 
-DirectDrawFactory replacementFactory = nullptr;
-
-bool ValidDescription(const DDSURFACEDESC* description) {
-  return description != nullptr && description->dwSize == sizeof(DDSURFACEDESC);
-}
-
 class HostedDirectDraw;
 
 enum class SurfaceKind { Primary, BackBuffer, Offscreen };
@@ -481,11 +475,9 @@ HRESULT CreateHostedDirectDraw(GUID* driver, IDirectDraw** displayObject, void* 
 }  // namespace
 
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer) {
-  if (replacementFactory != nullptr) return replacementFactory(driver, displayObject, outer);
+  if (DirectDrawFactory replaced = ReplacedDirectDrawCreate()) return replaced(driver, displayObject, outer);
   return CreateHostedDirectDraw(driver, displayObject, outer);
 }
-
-void ReplaceDirectDrawCreate(DirectDrawFactory factory) { replacementFactory = factory; }
 
 namespace hosted {
 

@@ -11,19 +11,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/win32/bitmap_object.h"
+#include "platform/bitmap_objects.h"
+#include "platform/win32/windows_bridge.h"
 
 namespace platform {
 
 namespace {
 
-std::unordered_set<Bitmap*> liveBitmaps;
-std::string lastProblem;
+using bitmaps::Refuse;
 
-platform::HANDLE Refuse(std::string problem) {
-  lastProblem = std::move(problem);
-  return nullptr;
-}
+// The system's section that the bitmap's picture was read from.
+::HBITMAP SystemBitmap(const Bitmap& bitmap) { return static_cast<::HBITMAP>(bitmap.systemBitmap); }
 
 // Holds the file open, shared with readers only, while the game's own reader
 // looks at it and the system then loads it, so that nothing can change or
@@ -39,12 +37,10 @@ platform::HANDLE Refuse(std::string problem) {
   std::string problem;
   if (!ReadBmpFile(name, picture, problem)) {
     if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
-    lastProblem = problem;
-    return nullptr;
+    return Refuse(problem);
   }
   if (file == INVALID_HANDLE_VALUE) {
-    lastProblem = "could not be read: " + win32::SystemErrorText(error);
-    return nullptr;
+    return Refuse("could not be read: " + win32::SystemErrorText(error));
   }
   return file;
 }
@@ -54,7 +50,8 @@ platform::HANDLE Refuse(std::string problem) {
 // its colour table.
 bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
   ::DIBSECTION section{};
-  if (::GetObjectA(bitmap.handle, sizeof section, &section) != sizeof section || section.dsBm.bmBits == nullptr) {
+  if (::GetObjectA(SystemBitmap(bitmap), sizeof section, &section) != sizeof section ||
+      section.dsBm.bmBits == nullptr) {
     return false;
   }
   const long long width = section.dsBm.bmWidth;
@@ -97,7 +94,7 @@ bool ReadSectionPixels(::HDC context, Bitmap& bitmap) {
 // read through the system, as 32-bit colours.
 bool ReadOtherPixels(::HDC context, Bitmap& bitmap) {
   ::BITMAP size{};
-  if (::GetObjectA(bitmap.handle, sizeof size, &size) == 0) return false;
+  if (::GetObjectA(SystemBitmap(bitmap), sizeof size, &size) == 0) return false;
   const long long width = size.bmWidth;
   const long long height = size.bmHeight < 0 ? -size.bmHeight : size.bmHeight;
   if (width <= 0 || height <= 0 || width * height > LargestPicturePixels) return false;
@@ -109,7 +106,8 @@ bool ReadOtherPixels(::HDC context, Bitmap& bitmap) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint32_t> rows(static_cast<std::size_t>(width * height));
-  if (::GetDIBits(context, bitmap.handle, 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS) == 0) {
+  if (::GetDIBits(context, SystemBitmap(bitmap), 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS) ==
+      0) {
     return false;
   }
   bitmap.pixels = PixelGrid(static_cast<int>(width), static_cast<int>(height));
@@ -129,8 +127,8 @@ bool ReadPixels(Bitmap& bitmap) {
   ::DIBSECTION section{};
   bool read = false;
   try {
-    if (::GetObjectA(bitmap.handle, sizeof section, &section) == sizeof section) {
-      ::HGDIOBJ previous = ::SelectObject(context, bitmap.handle);
+    if (::GetObjectA(SystemBitmap(bitmap), sizeof section, &section) == sizeof section) {
+      ::HGDIOBJ previous = ::SelectObject(context, SystemBitmap(bitmap));
       read = previous != nullptr && previous != HGDI_ERROR && ReadSectionPixels(context, bitmap);
       if (previous != nullptr && previous != HGDI_ERROR) ::SelectObject(context, previous);
     } else {
@@ -144,35 +142,26 @@ bool ReadPixels(Bitmap& bitmap) {
 }
 
 platform::HANDLE Adopt(::HBITMAP handle) {
-  auto* bitmap = new (std::nothrow) Bitmap;
+  std::unique_ptr<Bitmap> bitmap(new (std::nothrow) Bitmap);
   if (bitmap == nullptr) {
     ::DeleteObject(handle);
     return Refuse("is too large to hold");
   }
-  bitmap->handle = handle;
+  bitmap->systemBitmap = handle;
   if (!ReadPixels(*bitmap)) {
-    delete bitmap;
     ::DeleteObject(handle);
     return Refuse("could not be read from the system's bitmap");
   }
-  try {
-    liveBitmaps.insert(bitmap);
-  } catch (const std::bad_alloc&) {
-    delete bitmap;
+  platform::HBITMAP registered = bitmaps::Register(bitmap);
+  if (registered == nullptr) {
     ::DeleteObject(handle);
     return Refuse("is too large to hold");
   }
-  lastProblem.clear();
-  return bitmap;
+  bitmaps::LoadSucceeded();
+  return registered;
 }
 
 }  // namespace
-
-namespace win32 {
-
-bool IsLiveBitmap(platform::HBITMAP bitmap) { return liveBitmaps.count(bitmap) != 0; }
-
-}  // namespace win32
 
 platform::HANDLE LoadImageA(platform::HINSTANCE module, LPCSTR name, UINT type, int width, int height, UINT flags) {
   if (name == nullptr) return Refuse("has no name");
@@ -204,14 +193,12 @@ platform::HANDLE LoadImageA(platform::HINSTANCE module, LPCSTR name, UINT type, 
   return Adopt(handle);
 }
 
-const char* LastImageLoadProblem() { return lastProblem.c_str(); }
-
 int GetObjectA(platform::HBITMAP bitmap, int size, void* info) {
-  if (bitmap == nullptr || !win32::IsLiveBitmap(bitmap)) return 0;
+  if (!bitmaps::IsLive(bitmap)) return 0;
   if (info == nullptr) return static_cast<int>(sizeof(platform::BITMAP));
   if (size < static_cast<int>(sizeof(platform::BITMAP))) return 0;
   ::BITMAP system{};
-  if (::GetObjectA(bitmap->handle, sizeof system, &system) == 0) return 0;
+  if (::GetObjectA(SystemBitmap(*bitmap), sizeof system, &system) == 0) return 0;
   platform::BITMAP described;
   described.bmWidth = system.bmWidth;
   described.bmHeight = system.bmHeight < 0 ? -system.bmHeight : system.bmHeight;
@@ -223,11 +210,9 @@ int GetObjectA(platform::HBITMAP bitmap, int size, void* info) {
 }
 
 BOOL DeleteObject(platform::HBITMAP bitmap) {
-  if (bitmap == nullptr || !win32::IsLiveBitmap(bitmap)) return 0;
-  if (bitmap->selectedInto != nullptr) return 0;
-  liveBitmaps.erase(bitmap);
-  ::DeleteObject(bitmap->handle);
-  delete bitmap;
+  std::unique_ptr<Bitmap> ended = bitmaps::Unregister(bitmap);
+  if (ended == nullptr) return 0;
+  ::DeleteObject(SystemBitmap(*ended));
   return 1;
 }
 

@@ -21,8 +21,6 @@ namespace platform {
 
 namespace {
 
-DirectDrawFactory replacementFactory = nullptr;
-
 class Win32DirectDraw;
 
 // What the exact picture of a surface is to its real memory.
@@ -142,10 +140,6 @@ void TellGame(const ::DDSURFACEDESC& system, platform::DDSURFACEDESC* game) {
   game->ddpfPixelFormat.dwGBitMask = system.ddpfPixelFormat.dwGBitMask;
   game->ddpfPixelFormat.dwBBitMask = system.ddpfPixelFormat.dwBBitMask;
   game->ddsCaps.dwCaps = system.ddsCaps.dwCaps;
-}
-
-bool ValidDescription(const platform::DDSURFACEDESC* description) {
-  return description != nullptr && description->dwSize == sizeof(platform::DDSURFACEDESC);
 }
 
 // The format of locked memory, if the canvases' colours can be packed into
@@ -410,7 +404,7 @@ ULONG Win32DirectDraw::Release() {
 }  // namespace
 
 HRESULT DirectDrawCreate(platform::GUID* driver, platform::IDirectDraw** displayObject, void* outer) {
-  if (replacementFactory != nullptr) return replacementFactory(driver, displayObject, outer);
+  if (DirectDrawFactory replaced = ReplacedDirectDrawCreate()) return replaced(driver, displayObject, outer);
   if (displayObject == nullptr) return DDERR_INVALIDPARAMS;
   ::IDirectDraw* real = nullptr;
   const HRESULT result = ::DirectDrawCreate(reinterpret_cast<::GUID*>(driver), &real, static_cast<::IUnknown*>(outer));
@@ -423,7 +417,5 @@ HRESULT DirectDrawCreate(platform::GUID* driver, platform::IDirectDraw** display
   }
   return DD_OK;
 }
-
-void ReplaceDirectDrawCreate(DirectDrawFactory factory) { replacementFactory = factory; }
 
 }  // namespace platform

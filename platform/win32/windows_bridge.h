@@ -83,7 +83,7 @@ static_assert(GameConstants::Blue == RGB(0, 0, 255));
 // The system's handle of a game handle that stands for one, and back.
 // Modules, icons and cursors are the system's handles under the game's
 // names; windows and bitmaps are objects of the back end (window_object.h,
-// bitmap_object.h).
+// platform/bitmap_objects.h).
 inline ::HINSTANCE SystemModule(platform::HINSTANCE module) { return reinterpret_cast<::HINSTANCE>(module); }
 inline platform::HINSTANCE GameModule(::HINSTANCE module) { return reinterpret_cast<platform::HINSTANCE>(module); }
 inline ::HICON SystemIcon(platform::HICON icon) { return reinterpret_cast<::HICON>(const_cast<platform::Icon*>(icon)); }
