@@ -31,6 +31,14 @@ STEP_SECONDS = 0.04
 # A turn acts within 0.2 s of its key: five of the game's steps.
 TURN_WITHIN_STEPS = 5
 FLOOD_KEYS = 10000
+# SDL 2 takes a flood of X key events in at a cost that grows with its
+# square: at each key release it looks through the whole of Xlib's queue for
+# a press of the same key (its test for auto-repeat), so 10,000 keys take it
+# about 0.1 s on a quiet machine and up to a second on a loaded one with two
+# cores, and the game's next look into its queue, where the end request
+# waits, comes after that. The game's end gets this much more behind the
+# flood; keys handled one a frame would hold it up for 400 s.
+FLOOD_INTAKE_SECONDS = 4.5
 
 
 def end_bound(run):
@@ -128,10 +136,10 @@ def test_held_keys_leave_no_backlog(run):
     time.sleep(0.5)
     run.check_running()
     run.game.send_signal(signal.SIGTERM)
-    code, seconds = run.wait_for_exit(end_bound(run) + 5)
+    bound = end_bound(run) + FLOOD_INTAKE_SECONDS
+    code, seconds = run.wait_for_exit(bound + 5)
     expect(code == 0, "exit code %d after SIGTERM; standard error: %s" % (code, run.stderr()))
-    expect(seconds <= end_bound(run), "the game ended %.2f s after SIGTERM with %d keys waiting" %
-           (seconds, FLOOD_KEYS))
+    expect(seconds <= bound, "the game ended %.2f s after SIGTERM with %d keys waiting" % (seconds, FLOOD_KEYS))
     print("with %d keys waiting SIGTERM ended the game in %.3f s" % (FLOOD_KEYS, seconds))
 
 
