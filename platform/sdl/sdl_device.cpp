@@ -117,9 +117,18 @@ hosted::HostWindowId SdlDevice::OpenWindow(const hosted::WindowLook& look) {
   // Made for OpenGL from the start, which the display's renderer draws with
   // where it can: SDL would otherwise make the window anew for it, on the
   // display's own thread. Where OpenGL is missing, a plain window will do.
+  // OpenGL's start asks the X server for a context, which it may refuse.
+  XErrorsCaught xErrors;
   const char* title = look.title.c_str();
   SDL_Window* window = SDL_CreateWindow(title, look.x, look.y, look.width, look.height, flags | SDL_WINDOW_OPENGL);
   if (window == nullptr) window = SDL_CreateWindow(title, look.x, look.y, look.width, look.height, flags);
+  xErrors.Watch(window);
+  std::string xError;
+  if (xErrors.Caught(&xError)) {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    WriteErrorLine("the window could not be made: %s", xError.c_str());
+    return 0;
+  }
   if (window == nullptr) {
     WriteErrorLine("the window could not be made: %s", SDL_GetError());
     return 0;
@@ -166,6 +175,8 @@ bool SdlDevice::HasDisplay() { return EnsureSdlVideo(); }
 bool SdlDevice::TakeScreen(hosted::HostWindowId id) {
   SDL_Window* window = SDL_GetWindowFromID(id);
   if (window == nullptr || presenter != nullptr) return false;
+  // The renderer's context and the whole screen are the X server's to give.
+  XErrorsCaught xErrors(window);
   const Uint32 before = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     WriteErrorLine("the window could not take the whole screen: %s", SDL_GetError());
@@ -178,8 +189,10 @@ bool SdlDevice::TakeScreen(hosted::HostWindowId id) {
     SDL_SetWindowFullscreen(window, before);
     return false;
   }
-  if (!made->Ready()) {
-    WriteErrorLine("the screen could not be drawn on: %s", made->Problem().c_str());
+  std::string xError;
+  const bool refused = xErrors.Caught(&xError);
+  if (!made->Ready() || refused) {
+    WriteErrorLine("the screen could not be drawn on: %s", refused ? xError.c_str() : made->Problem().c_str());
     made.reset();
     SDL_SetWindowFullscreen(window, before);
     return false;
@@ -194,7 +207,15 @@ bool SdlDevice::TakeScreen(hosted::HostWindowId id) {
 }
 
 bool SdlDevice::MakeScreenPicture(int width, int height) {
-  return presenter != nullptr && presenter->MakeScreenPicture(width, height);
+  if (presenter == nullptr) return false;
+  XErrorsCaught xErrors(taken);
+  if (!presenter->MakeScreenPicture(width, height)) return false;
+  std::string xError;
+  if (xErrors.Caught(&xError)) {
+    WriteErrorLine("the screen could not take the display mode: %s", xError.c_str());
+    return false;
+  }
+  return true;
 }
 
 hosted::ScreenSize SdlDevice::OutputSize() {

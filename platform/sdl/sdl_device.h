@@ -84,6 +84,29 @@ void FollowTheDesktop(SDL_Window* window);
 // size.
 void DesktopEvent(const SDL_SysWMmsg* message);
 
+// From SDL's start on X: the X server's errors and a broken connection are
+// told in the game's words and end the game (x_errors.cpp), but for errors
+// caught by a set-up.
+void TellXErrorsAsTheGames();
+
+// While it lives, the X server's errors are kept for the set-up that made
+// it (the window's, the screen's), which then fails, and are not told.
+class XErrorsCaught {
+ public:
+  explicit XErrorsCaught(SDL_Window* window = nullptr);
+  ~XErrorsCaught();
+  XErrorsCaught(const XErrorsCaught&) = delete;
+  XErrorsCaught& operator=(const XErrorsCaught&) = delete;
+
+  // The window whose connection is asked for the errors still on their way.
+  void Watch(SDL_Window* sdlWindow) { window = sdlWindow; }
+  // Whether an error came since the start; `what` then describes the first.
+  bool Caught(std::string* what);
+
+ private:
+  SDL_Window* window;
+};
+
 // From the process's start on, SIGTERM and SIGINT reach the hosted platform
 // as end requests and close SDL's message box while it is up; a write to a
 // pipe that nobody reads fails instead of ending the program.

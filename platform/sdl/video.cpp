@@ -158,6 +158,7 @@ bool EnsureSdlVideo() {
     }
     return false;
   }
+  TellXErrorsAsTheGames();
   return true;
 }
 

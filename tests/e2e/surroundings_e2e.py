@@ -151,6 +151,24 @@ def test_display_failures_name_their_cause(run):
         print("%s: told in %.3f s" % (case, seconds))
 
 
+def test_x_server_gone_mid_game(run):
+    """The X server ends while the game runs: one line of the game's on
+    standard error, and the game ends with exit code 0 within the time of an
+    ordinary end, with nothing of Xlib's own."""
+    run.lay_out()
+    run.start_x()
+    run.start_game()
+    run.wait_for_walls()
+    display = run.env["DISPLAY"]
+    run.xvfb.terminate()
+    run.xvfb.wait()
+    code, seconds = run.wait_for_exit(run.options.end_within)
+    expected = "glimworm: the connection to the X server at DISPLAY %s broke\n" % display
+    expect(code == 0, "exit code %d; standard error: %r" % (code, run.stderr()))
+    expect(run.stderr() == expected, "standard error %r, not %r" % (run.stderr(), expected))
+    print("ended %.3f s after the X server" % seconds)
+
+
 def start_with_a_broken_pipe(run):
     """Starts the game with standard error a pipe whose reader has gone."""
     read_end, write_end = os.pipe()
@@ -250,6 +268,7 @@ TESTS = {
     "pointer-flood": test_escape_after_a_flood_of_pointer_moves,
     "no-display": test_no_display,
     "display-causes": test_display_failures_name_their_cause,
+    "x-server-gone": test_x_server_gone_mid_game,
     "broken-pipe": test_standard_error_a_broken_pipe,
     "keypad": test_keypad_arrows,
     "closed-streams": test_closed_standard_streams,

@@ -1,0 +1,114 @@
+// The X server's errors, told as the game's own. Xlib's own handling writes
+// its report without the game's name and ends the program at once, with
+// exit code 1. Here:
+// - an error while the window or the display is being set up is kept for
+//   that set-up, which then fails as it does for any other reason;
+// - an error later is told in one line, and the game takes its orderly end,
+//   as on an end request;
+// - the X server gone (its connection broken) is told in one line, and the
+//   game ends there, with exit code 0. Its orderly end cannot follow: a
+//   thread that waits for the server's answer inside Xlib, the presenter's
+//   in the renderer's present for one, is never woken, and nothing is left
+//   to give back on a server that is gone. The game writes nothing that an
+//   end at once could leave half done.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "platform/error_line.h"
+#include "platform/sdl/sdl_device.h"
+// Last: the X headers define names that the platform's headers use.
+#include <SDL_syswm.h>
+
+namespace platform::sdl {
+
+namespace {
+
+std::mutex caughtLock;
+// How many set-ups are catching errors now, and the first error caught.
+int catching = 0;
+std::string caught;
+
+std::atomic<bool> endTold{false};
+
+std::string DisplayName() {
+  const char* name = std::getenv("DISPLAY");
+  return name != nullptr ? name : "";
+}
+
+// Asks for the orderly end as SIGTERM does: the thread that waits for end
+// requests takes it, whichever thread Xlib called from.
+void AskForTheEnd() { kill(getpid(), SIGTERM); }
+
+std::string Described(Display* display, const XErrorEvent& error) {
+  char text[256] = "";
+  XGetErrorText(display, error.error_code, text, sizeof text);
+  char request[64] = "";
+  const std::string number = std::to_string(error.request_code);
+  XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request, sizeof request);
+  return "the X server refused request " + std::string(request) + "." + std::to_string(error.minor_code) + ": " + text;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+  const std::string what = Described(display, *error);
+  {
+    std::lock_guard lock(caughtLock);
+    if (catching > 0) {
+      if (caught.empty()) caught = what;
+      return 0;
+    }
+  }
+  if (!endTold.exchange(true)) {
+    WriteErrorLine("the game cannot go on at DISPLAY %s: %s", DisplayName().c_str(), what.c_str());
+    AskForTheEnd();
+  }
+  return 0;
+}
+
+[[noreturn]] int OnXConnectionBroken(Display* /*display*/) {
+  WriteErrorLine("the connection to the X server at DISPLAY %s broke", DisplayName().c_str());
+  _exit(0);
+}
+
+Display* X11DisplayOf(SDL_Window* sdlWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdlWindow == nullptr || SDL_GetWindowWMInfo(sdlWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
+
+}  // namespace
+
+void TellXErrorsAsTheGames() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || SDL_strcasecmp(driver, "x11") != 0) return;
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionBroken);
+}
+
+XErrorsCaught::XErrorsCaught(SDL_Window* sdlWindow) : window(sdlWindow) {
+  std::lock_guard lock(caughtLock);
+  if (catching++ == 0) caught.clear();
+}
+
+XErrorsCaught::~XErrorsCaught() {
+  std::lock_guard lock(caughtLock);
+  --catching;
+}
+
+bool XErrorsCaught::Caught(std::string* what) {
+  // The server's answers to what was asked so far are all in.
+  if (Display* display = X11DisplayOf(window)) XSync(display, False);
+  std::lock_guard lock(caughtLock);
+  if (caught.empty()) return false;
+  *what = caught;
+  return true;
+}
+
+}  // namespace platform::sdl
