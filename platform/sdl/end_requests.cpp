@@ -25,9 +25,13 @@ namespace platform::sdl {
 
 namespace {
 
-// SDL shows its message box from a process of its own, forked for the box.
-// What the game and that process both see lives in memory that a fork
-// shares: the box process's id, and whether an end was asked for.
+// SDL shows its message box from a process of its own, forked for the box
+// (its X11 box, built with SDL_FORK_MESSAGEBOX; checked against SDL 2.26.5,
+// Debian 12's). An SDL that shows the box on the game's own process leaves
+// the end request nothing to close: the end-to-end signals test then fails,
+// saying that no box process appeared. What the game and that process both
+// see lives in memory that a fork shares: the box process's id, and whether
+// an end was asked for.
 struct SharedWithTheBox {
   std::atomic<pid_t> boxProcess{0};
   std::atomic<int> endRequested{0};

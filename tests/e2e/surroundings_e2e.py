@@ -31,6 +31,22 @@ def window_gone(run, name, seconds):
     return False
 
 
+def box_process(run, seconds=5.0):
+    """Whether the game has a child process, the one that SDL forks to show
+    its message box in; waits for it, since the window may come first."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            for task in os.listdir("/proc/%d/task" % run.game.pid):
+                with open("/proc/%d/task/%s/children" % (run.game.pid, task)) as f:
+                    if f.read().split():
+                        return True
+        except OSError:
+            return False
+        time.sleep(0.02)
+    return False
+
+
 def expect_game_lines(text):
     """Every line the game wrote starts with its name, and none is blank."""
     lines = text.split("\n")
@@ -56,6 +72,9 @@ def test_signals_end_the_game_in_every_state(run):
             run.start_game()
             if state == "message box":
                 run.window(name=BOX)
+                expect(box_process(run), "%s: no message box process appeared: the end request closes the box by "
+                       "ending the process that SDL forks for it, and this SDL shows its box in the game's own "
+                       "process (SDL_FORK_MESSAGEBOX off)" % case)
                 time.sleep(0.3)
                 run.shot("before-" + case.replace(" ", "-"))
             else:
