@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/error_line.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/presenter.h"
 
 namespace platform::sdl {
@@ -250,8 +251,12 @@ void SdlDevice::GiveScreenBack() {
 
 bool SdlDevice::NextEvent(hosted::HostEvent* event) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  // The pads' turn first: the tests' pad script, the held d-pad's repeat. A
+  // pad's event becomes the key events it stands for, which come next.
+  ProgramGamepads().Pump();
   SDL_Event sdlEvent;
   while (SDL_PollEvent(&sdlEvent) != 0) {
+    if (ProgramGamepads().Take(sdlEvent)) continue;
     if (TranslateEvent(sdlEvent, event)) return true;
   }
   return false;
@@ -259,7 +264,8 @@ bool SdlDevice::NextEvent(hosted::HostEvent* event) {
 
 bool SdlDevice::WaitForEvent(hosted::HostEvent* event, int milliseconds) {
   SDL_Event sdlEvent;
-  return SDL_WaitEventTimeout(&sdlEvent, milliseconds) != 0 && TranslateEvent(sdlEvent, event);
+  if (SDL_WaitEventTimeout(&sdlEvent, milliseconds) == 0 || ProgramGamepads().Take(sdlEvent)) return false;
+  return TranslateEvent(sdlEvent, event);
 }
 
 bool SdlDevice::CanHaveInput() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
