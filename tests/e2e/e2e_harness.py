@@ -503,6 +503,9 @@ def main(tests, run_class=None, more_options=()):
     # sanitizers, whose allocator keeps freed memory in quarantine.
     parser.add_argument("--load-seconds", type=float, default=20.0)
     parser.add_argument("--check-memory", type=int, default=1)
+    # Whether the game is a sanitized build, whose runtime needs files and
+    # memory of its own.
+    parser.add_argument("--sanitized", type=int, default=0)
     options = parser.parse_args()
     run = run_class(options.test, options)
     try:

@@ -160,6 +160,9 @@ def test_display_failures_name_their_cause(run):
         ("every output off", [], ["--output", output, "--off"], "DISPLAY %s: No available displays" % display),
     )
     for case, prefix, xrandr, cause in cases:
+        if case == "too few files" and run.options.sanitized:
+            print("too few files: left out, the sanitizers' runtime needs files of its own")
+            continue
         if xrandr:
             run.x(["xrandr"] + xrandr, check=False)
         run.start_game(prefix=prefix)
