@@ -22,3 +22,8 @@ set(GLIMWORM_NODE_PATH /usr/share/nodejs)
 set(ENV{NODE_PATH} ${GLIMWORM_NODE_PATH})
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${GLIMWORM_NODE_PATH})
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${GLIMWORM_NODE_PATH})
+
+# Nothing lies in the first 64 KiB of memory, as on Windows: a resource's
+# number (MAKEINTRESOURCEA) and a text's address are told apart that way, and
+# the programs' texts would lie there otherwise.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-sGLOBAL_BASE=65536")

@@ -1,0 +1,293 @@
+// The browser's side of the device: the page's canvas, the DOM events that
+// become the host's events, the HTML message box and the yields that give
+// the browser its turn while the game's loop runs. The C++ side
+// (platform/web/browser.h) calls these functions; those that wait for the
+// browser suspend the game through Asyncify and resume it when they are done.
+mergeInto(LibraryManager.library, {
+  $GlimwormBrowser__postset: "GlimwormBrowser.Init(); Module[\"glimwormStop\"] = GlimwormBrowser.Stop;",
+  $GlimwormBrowser: {
+    Width: 640,
+    Height: 480,
+    canvas: null,
+    context: null,
+    image: null,
+    // The picture handed over and not yet on the canvas (its place in the
+    // module's memory, where it stays as it is until it has been drawn), and
+    // whether an animation frame is asked for to put it there.
+    pending: false,
+    pixels: 0,
+    frameAsked: false,
+    // Events heard and not yet taken, in the order they came.
+    events: [],
+    focused: true,
+    listeners: [],
+    // The game waiting for an event (or the end of its wait), if it is.
+    eventWaiter: null,
+    // The yield's wake-up: a message to ourselves, which comes after what
+    // the browser has to do and is not held back as nested timeouts are.
+    channel: null,
+    wakeUp: null,
+    // The browser's frame rate, from the first animation frames: the times
+    // between them, their median as frames a second (0 until it is known,
+    // or when the page gets no frames).
+    frameTimes: [],
+    frameRate: -1,
+    frameRateWaiters: [],
+    SampleFrames: function () {
+      var settle = function (rate) {
+        if (GlimwormBrowser.frameRate >= 0) return;
+        GlimwormBrowser.frameRate = rate;
+        GlimwormBrowser.frameRateWaiters.forEach(function (waiter) { waiter(rate); });
+        GlimwormBrowser.frameRateWaiters = [];
+      };
+      var sample = function (now) {
+        var times = GlimwormBrowser.frameTimes;
+        times.push(now);
+        if (times.length < 13) {
+          requestAnimationFrame(sample);
+          return;
+        }
+        var gaps = times.slice(1).map(function (t, i) { return t - times[i]; }).sort(function (a, b) { return a - b; });
+        var median = gaps[Math.floor(gaps.length / 2)];
+        settle(median > 0 ? Math.round(1000 / median) : 0);
+      };
+      requestAnimationFrame(sample);
+      setTimeout(function () { settle(0); }, 1000);
+    },
+    Init: function () {
+      if (typeof requestAnimationFrame === "function") GlimwormBrowser.SampleFrames();
+      if (typeof MessageChannel === "function") {
+        GlimwormBrowser.channel = new MessageChannel();
+        GlimwormBrowser.channel.port1.onmessage = function () {
+          var wakeUp = GlimwormBrowser.wakeUp;
+          GlimwormBrowser.wakeUp = null;
+          if (wakeUp !== null) wakeUp();
+        };
+      }
+    },
+    AfterTasks: function (wakeUp) {
+      if (GlimwormBrowser.channel === null) {
+        setTimeout(wakeUp, 0);
+        return;
+      }
+      // The game waits in one place at a time: one wake-up at most is due.
+      GlimwormBrowser.wakeUp = wakeUp;
+      GlimwormBrowser.channel.port2.postMessage(0);
+    },
+    Listen: function (target, type, handler, options) {
+      target.addEventListener(type, handler, options);
+      GlimwormBrowser.listeners.push([target, type, handler, options]);
+    },
+    Queue: function (event) {
+      GlimwormBrowser.events.push(event);
+      GlimwormBrowser.WakeWaiter();
+    },
+    WakeWaiter: function () {
+      var waiter = GlimwormBrowser.eventWaiter;
+      if (waiter !== null) {
+        GlimwormBrowser.eventWaiter = null;
+        waiter();
+      }
+    },
+    // Waits for the next event, the next picture on the canvas or the end of
+    // `milliseconds`, whichever comes first.
+    Wait: function (milliseconds, wakeUp) {
+      var done = false;
+      var finish = function () {
+        if (done) return;
+        done = true;
+        GlimwormBrowser.eventWaiter = null;
+        wakeUp();
+      };
+      GlimwormBrowser.eventWaiter = finish;
+      setTimeout(finish, milliseconds);
+    },
+    // Focus: the page shown and its window focused. Each change is heard once.
+    FocusChanged: function () {
+      // A hidden page gets no animation frames: a picture that waits for
+      // one is put on the canvas now, so that the game's frame can end.
+      if (document.hidden) GlimwormBrowser.Draw();
+      var focused = !document.hidden && document.hasFocus();
+      if (focused === GlimwormBrowser.focused) return;
+      GlimwormBrowser.focused = focused;
+      GlimwormBrowser.Queue({ kind: focused ? 4 : 5 });
+    },
+    // Keys that the page would otherwise act on itself: the arrows and the
+    // space scroll, F12 and Escape are the game's.
+    KeepsKey: function (code) {
+      return /^(Arrow(Left|Up|Right|Down)|Space|Page(Up|Down)|Home|End|Escape|F12|Numpad[0-9])$/.test(code);
+    },
+    BoxIsOpen: function () {
+      var box = document.getElementById("message-box");
+      return box !== null && box.open;
+    },
+    Key: function (event, down) {
+      if (GlimwormBrowser.BoxIsOpen()) return;  // the box has the keyboard
+      if (GlimwormBrowser.KeepsKey(event.code)) event.preventDefault();
+      // With NumLock off the keypad's digits type no digit.
+      var numLock = !/^Numpad[0-9]$|^NumpadDecimal$/.test(event.code) || /^[0-9.,]$/.test(event.key);
+      GlimwormBrowser.Queue({ kind: down ? 1 : 2, code: event.code, repeat: event.repeat, numLock: numLock,
+                              time: event.timeStamp,
+                              alt: event.altKey, shift: event.shiftKey, capsLock: event.getModifierState("CapsLock") });
+    },
+    Pointer: function (event) {
+      var box = GlimwormBrowser.canvas.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) return;
+      var x = Math.floor((event.clientX - box.left) * GlimwormBrowser.Width / box.width);
+      var y = Math.floor((event.clientY - box.top) * GlimwormBrowser.Height / box.height);
+      GlimwormBrowser.Queue({ kind: 3, x: x, y: y });
+    },
+    Draw: function () {
+      GlimwormBrowser.frameAsked = false;
+      if (!GlimwormBrowser.pending) return;
+      // Exact colours, 0x00BBGGRR, are the canvas's bytes R, G, B and an
+      // opaque alpha.
+      var count = GlimwormBrowser.Width * GlimwormBrowser.Height;
+      var source = HEAPU32.subarray(GlimwormBrowser.pixels >> 2, (GlimwormBrowser.pixels >> 2) + count);
+      var target = GlimwormBrowser.target;
+      for (var i = 0; i < count; i++) target[i] = source[i] | 0xFF000000;
+      GlimwormBrowser.context.putImageData(GlimwormBrowser.image, 0, 0);
+      GlimwormBrowser.pending = false;
+      GlimwormBrowser.Timing("shown", 0);
+      GlimwormBrowser.WakeWaiter();
+    },
+    // A benchmark's ear: the page may hand the module a function that hears
+    // when pictures are handed over and shown, and when the game takes a key.
+    Timing: function (what, eventTime) {
+      var timing = Module["onTiming"];
+      if (typeof timing === "function") timing(what, performance.now(), eventTime);
+    },
+    Stop: function () {
+      // The game has ended: no picture of its goes to the canvas any more.
+      GlimwormBrowser.pending = false;
+      GlimwormBrowser.listeners.forEach(function (listener) {
+        listener[0].removeEventListener(listener[1], listener[2], listener[3]);
+      });
+      GlimwormBrowser.listeners = [];
+      GlimwormBrowser.events = [];
+    },
+  },
+
+  // Takes the page's canvas and starts hearing its events.
+  glimworm_web_open__deps: ["$GlimwormBrowser"],
+  glimworm_web_open: function () {
+    var canvas = Module["canvas"] || document.getElementById("screen");
+    GlimwormBrowser.canvas = canvas;
+    GlimwormBrowser.context = canvas.getContext("2d", { alpha: false });
+    GlimwormBrowser.image = GlimwormBrowser.context.createImageData(GlimwormBrowser.Width, GlimwormBrowser.Height);
+    GlimwormBrowser.target = new Uint32Array(GlimwormBrowser.image.data.buffer);
+    GlimwormBrowser.focused = !document.hidden && document.hasFocus();
+    var options = { capture: true };
+    GlimwormBrowser.Listen(window, "keydown", function (event) { GlimwormBrowser.Key(event, true); }, options);
+    GlimwormBrowser.Listen(window, "keyup", function (event) { GlimwormBrowser.Key(event, false); }, options);
+    GlimwormBrowser.Listen(canvas, "mousemove", GlimwormBrowser.Pointer, options);
+    GlimwormBrowser.Listen(window, "blur", GlimwormBrowser.FocusChanged, options);
+    GlimwormBrowser.Listen(window, "focus", GlimwormBrowser.FocusChanged, options);
+    GlimwormBrowser.Listen(document, "visibilitychange", GlimwormBrowser.FocusChanged, options);
+    GlimwormBrowser.Listen(window, "pagehide", function () { GlimwormBrowser.Queue({ kind: 6 }); }, options);
+    return GlimwormBrowser.focused ? 1 : 0;
+  },
+
+  // The page's size in CSS pixels, for the screen's metrics.
+  glimworm_web_page_width: function () { return window.innerWidth | 0; },
+  glimworm_web_page_height: function () { return window.innerHeight | 0; },
+
+  // Hands a 640 x 480 picture of exact colours (0x00BBGGRR, top row first)
+  // to the canvas, at the next animation frame: it is read then, and must
+  // stay as it is until it has been drawn. A hidden page gets no frames, and
+  // its picture goes to the canvas at once.
+  glimworm_web_show_picture__deps: ["$GlimwormBrowser"],
+  glimworm_web_show_picture: function (pixels) {
+    GlimwormBrowser.pixels = pixels;
+    GlimwormBrowser.pending = true;
+    GlimwormBrowser.Timing("handed", 0);
+    if (document.hidden) {
+      GlimwormBrowser.Draw();
+    } else if (!GlimwormBrowser.frameAsked) {
+      GlimwormBrowser.frameAsked = true;
+      requestAnimationFrame(GlimwormBrowser.Draw);
+    }
+  },
+
+  // Puts the picture that waits for an animation frame on the canvas now.
+  glimworm_web_draw_now__deps: ["$GlimwormBrowser"],
+  glimworm_web_draw_now: function () { GlimwormBrowser.Draw(); },
+
+  // The browser's frame rate, once its first frames have been timed.
+  glimworm_web_frame_rate__deps: ["$GlimwormBrowser"],
+  glimworm_web_frame_rate__sig: "i",
+  glimworm_web_frame_rate: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      if (GlimwormBrowser.frameRate >= 0) {
+        GlimwormBrowser.AfterTasks(function () { wakeUp(GlimwormBrowser.frameRate); });
+      } else {
+        GlimwormBrowser.frameRateWaiters.push(wakeUp);
+      }
+    });
+  },
+
+  // Whether the last picture handed over is on the canvas.
+  glimworm_web_picture_shown__deps: ["$GlimwormBrowser"],
+  glimworm_web_picture_shown: function () { return GlimwormBrowser.pending ? 0 : 1; },
+
+  // Takes the next event heard, if one waits: fills the record (see
+  // platform/web/browser.h) and returns 1, or returns 0.
+  glimworm_web_next_event__deps: ["$GlimwormBrowser"],
+  glimworm_web_next_event: function (record, codeSize) {
+    var event = GlimwormBrowser.events.shift();
+    if (event === undefined) return 0;
+    HEAP32[record >> 2] = event.kind;
+    HEAP32[(record >> 2) + 1] = event.x | 0;
+    HEAP32[(record >> 2) + 2] = event.y | 0;
+    HEAP32[(record >> 2) + 3] = (event.repeat ? 1 : 0) | (event.numLock ? 2 : 0) | (event.alt ? 4 : 0) |
+                                (event.shift ? 8 : 0) | (event.capsLock ? 16 : 0);
+    stringToUTF8(event.code || "", record + 16, codeSize);
+    if (event.kind === 1) GlimwormBrowser.Timing("key-taken", event.time);
+    return 1;
+  },
+
+  // Gives the browser its turn: the game goes on once the tasks that wait
+  // (events, animation frames) have run. Without the focus the game runs no
+  // frames: it then sleeps until something happens, for a tenth of a second
+  // at most, rather than keep the processor busy.
+  glimworm_web_yield__deps: ["$GlimwormBrowser"],
+  glimworm_web_yield__sig: "v",
+  glimworm_web_yield: function () {
+    Asyncify.handleSleep(function (wakeUp) {
+      if (GlimwormBrowser.focused) GlimwormBrowser.AfterTasks(wakeUp);
+      else GlimwormBrowser.Wait(100, wakeUp);
+    });
+  },
+
+  // Waits until an event is heard or `milliseconds` have passed, whichever
+  // comes first: the game has nothing to do until then.
+  glimworm_web_wait_for_event__deps: ["$GlimwormBrowser"],
+  glimworm_web_wait_for_event__sig: "vi",
+  glimworm_web_wait_for_event: function (milliseconds) {
+    Asyncify.handleSleep(function (wakeUp) {
+      if (GlimwormBrowser.events.length > 0) GlimwormBrowser.AfterTasks(wakeUp);
+      else GlimwormBrowser.Wait(milliseconds, wakeUp);
+    });
+  },
+
+  // The message box: the caption, the text and an OK button, over the
+  // canvas; returns once it is closed (OK, Enter, Space or Escape).
+  glimworm_web_message_box__deps: ["$GlimwormBrowser"],
+  glimworm_web_message_box__sig: "vii",
+  glimworm_web_message_box: function (text, caption) {
+    var message = UTF8ToString(text);
+    var title = UTF8ToString(caption);
+    Asyncify.handleSleep(function (wakeUp) {
+      var box = document.getElementById("message-box");
+      document.getElementById("message-box-caption").textContent = title;
+      document.getElementById("message-box-text").textContent = message;
+      box.addEventListener("close", function closed() {
+        box.removeEventListener("close", closed);
+        GlimwormBrowser.canvas.focus();
+        wakeUp();
+      });
+      box.showModal();
+      document.getElementById("message-box-ok").focus();
+    });
+  },
+});

@@ -1,0 +1,150 @@
+// The browser's host device: the hosted platform's pictures go to the page's
+// canvas at the next animation frame, the page's events become the host's
+// events through the key table, the message box is the page's dialog, the
+// clocks are the browser's, and every yield gives the browser its turn, so
+// that the game's loop, which never waits, leaves the page responsive.
+#include <emscripten.h>
+
+#include <ctime>
+
+#include "platform/error_line.h"
+#include "platform/hosted/host_device.h"
+#include "platform/web/browser.h"
+#include "platform/web/browser_events.h"
+#include "platform/window.h"
+
+namespace platform::web {
+
+namespace {
+
+using hosted::HostEvent;
+using hosted::HostWindowId;
+using hosted::ScreenArea;
+using hosted::ScreenSize;
+
+// The page has one canvas, and the program one window on it.
+constexpr HostWindowId PageWindow = 1;
+
+class WebDevice final : public hosted::HostDevice {
+ public:
+  WebDevice() {
+    if (glimworm_web_open() == 0) {
+      // The page was opened without the focus: the game learns it at once.
+      startsWithoutFocus = true;
+    }
+  }
+
+  ScreenSize DesktopSize() override { return {glimworm_web_page_width(), glimworm_web_page_height()}; }
+
+  HostWindowId OpenWindow(const hosted::WindowLook& /*look*/) override { return PageWindow; }
+  void ShowWindow(HostWindowId /*window*/, bool /*shown*/) override {}
+  void CloseWindow(HostWindowId /*window*/) override {}
+  // The page hides the pointer over the canvas for good: the game hides it
+  // as soon as it is over the window.
+  void ShowPointer(bool /*shown*/) override {}
+
+  bool HasDisplay() override { return true; }
+  bool TakeScreen(HostWindowId /*window*/) override { return true; }
+  bool MakeScreenPicture(int width, int height) override {
+    if (width == PictureWidth && height == PictureHeight) return true;
+    WriteErrorLine("the page's canvas shows %d x %d pixels, not %d x %d", PictureWidth, PictureHeight, width, height);
+    return false;
+  }
+  // The canvas is the picture's size; the page scales it to fit.
+  ScreenSize OutputSize() override { return {PictureWidth, PictureHeight}; }
+  // The rate of the browser's animation frames, at which the canvas takes
+  // its pictures.
+  int RefreshRate() override { return glimworm_web_frame_rate(); }
+
+  void ShowPicture(const PixelGrid& picture, ScreenArea /*area*/) override {
+    if (picture.width != PictureWidth || picture.height != PictureHeight) return;
+    glimworm_web_show_picture(picture.pixels.data());
+  }
+  bool PictureShown() override { return glimworm_web_picture_shown() != 0; }
+  // The picture is read when it is drawn: one that waits for its animation
+  // frame goes to the canvas now, before the surfaces it was made from end
+  // or change.
+  void WaitUntilShown() override { glimworm_web_draw_now(); }
+  void GiveScreenBack() override {}
+
+  bool NextEvent(HostEvent* event) override {
+    if (startsWithoutFocus) {
+      startsWithoutFocus = false;
+      *event = HostEvent{};
+      event->kind = HostEvent::Kind::FocusLost;
+      return true;
+    }
+    BrowserEvent heard;
+    while (glimworm_web_next_event(&heard, BrowserKeyCodeSize) != 0) {
+      if (HostEventFor(heard, PageWindow, event)) return true;
+    }
+    return false;
+  }
+
+  bool WaitForEvent(HostEvent* event, int milliseconds) override {
+    if (NextEvent(event)) return true;
+    glimworm_web_wait_for_event(milliseconds);
+    return NextEvent(event);
+  }
+
+  bool CanHaveInput() override { return true; }
+
+  void MessageBox(HostWindowId /*owner*/, const std::string& text, const std::string& caption) override {
+    if (hosted::EndIsRequested()) return;
+    glimworm_web_message_box(text.c_str(), caption.c_str());
+  }
+
+  // The game's step waits its 40 ms by reading this clock again and again:
+  // the readings give the browser its turn, so that the page stays
+  // responsive and the picture reaches the canvas meanwhile.
+  std::uint32_t Milliseconds() override {
+    GiveTheBrowserItsTurn();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+  }
+  std::uint32_t WallSeconds() override {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
+  }
+
+  void Yield() override { GiveTheBrowserItsTurn(); }
+
+ private:
+  static constexpr int PictureWidth = 640;
+  static constexpr int PictureHeight = 480;
+
+  // The browser's turn: a message to the page itself, which comes back
+  // within microseconds once the tasks that wait have run, where a nested
+  // timeout would take 4 ms. A turn a millisecond is enough for the page and
+  // keeps the step's 40 ms exact; more would only make garbage for the
+  // browser to collect in the middle of a step.
+  void GiveTheBrowserItsTurn() {
+    if (emscripten_get_now() - lastTurn < TurnEveryMilliseconds) return;
+    glimworm_web_yield();
+    lastTurn = emscripten_get_now();
+  }
+
+  static constexpr double TurnEveryMilliseconds = 1.0;
+  double lastTurn = 0;
+  bool startsWithoutFocus = false;
+};
+
+}  // namespace
+
+}  // namespace platform::web
+
+namespace platform {
+
+namespace hosted {
+
+HostDevice& DefaultHostDevice() {
+  static web::WebDevice device;
+  return device;
+}
+
+}  // namespace hosted
+
+void StartProcess(int argumentCount, char** arguments) {
+  hosted::InstallHostDevice(&hosted::DefaultHostDevice());
+  hosted::SetProcessArguments(argumentCount, arguments);
+}
+
+}  // namespace platform
