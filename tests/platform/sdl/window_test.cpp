@@ -214,6 +214,11 @@ TEST_F(SdlWindow, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
       SDL_Event event = KeyEvent(SDL_KEYDOWN, key, SDLK_UNKNOWN, KMOD_NONE, false, id);
       SDL_PushEvent(&event);
     }
+    // The keys wait in the queue before the signal comes: a look at it
+    // brings them in. Left in SDL's queue, they would race the requests'
+    // thread, and come in for a window that has ended, if it won.
+    MSG looked;
+    PeekMessageA(&looked, nullptr, 0, 0, PM_NOREMOVE);
     received.clear();
     kill(getpid(), signal);
     waitFor([] {
