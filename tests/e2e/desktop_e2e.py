@@ -17,7 +17,7 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import (DRAWN_OVER_WALLS, FIELD_HEIGHT, FIELD_WIDTH, PELLET_BLUE, PELLET_PLACES,  # noqa: E402
-                         SCREEN_HEIGHT, SCREEN_WIDTH, WALL_EDGE, WALL_FILL, Failure, Picture, Run, expect, main,
+                         SCREEN_HEIGHT, SCREEN_WIDTH, WALL_EDGE, WALL_FILL, PATIENCE, Failure, Picture, Run, expect, main,
                          near, rendered_level, status_bar, web_address)
 
 MAGENTA = (255, 0, 255)
@@ -110,7 +110,7 @@ def what_is_wrong(run, picture, walls, bar):
     return None
 
 
-def wait_until_intact(run, label, place, seconds=10):
+def wait_until_intact(run, label, place, seconds=PATIENCE):
     """Waits until the screen shows the game's picture intact at `place`
     (left, top, scale): the walls, the status bar and the snake."""
     walls = rendered_level(run)
@@ -135,7 +135,7 @@ def property_of(run, window, name):
     return done.stdout
 
 
-def wait_for(what, condition, seconds=10):
+def wait_for(what, condition, seconds=PATIENCE):
     deadline = time.monotonic() + seconds
     while not condition():
         if time.monotonic() > deadline:
@@ -166,7 +166,7 @@ class KeyReports:
     def __init__(self, process):
         self.process, self.lines, self.pending = process, [], b""
 
-    def wait_for(self, line, seconds=10):
+    def wait_for(self, line, seconds=PATIENCE):
         deadline = time.monotonic() + seconds
         while line not in self.lines:
             left = deadline - time.monotonic()

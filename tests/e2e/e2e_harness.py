@@ -422,12 +422,13 @@ def step_between(first, later):
     return (dx > 0) - (dx < 0), (dy > 0) - (dy < 0)
 
 
-def heading(run, label, seconds=PATIENCE):
+def heading(run, label, seconds=PATIENCE, gap=0.0):
     """Where the head goes: its step between two screenshots that show it
     at two places with no life lost in between (a lost life puts the head
-    back at the restart point, which says nothing of its way). Returns the
-    step (-1, 0 or 1 on each axis), the two places, and the seconds from the
-    start of the first screenshot to the end of the later one.
+    back at the restart point, which says nothing of its way), the later one
+    taken at least `gap` seconds after the first. Returns the step (-1, 0 or
+    1 on each axis), the two places, and the seconds from the start of the
+    first screenshot to the end of the later one.
 
     A screenshot without exactly one head (the pellet may be placed on it
     for a frame) is passed over; the test fails only when no two show the
@@ -448,7 +449,7 @@ def heading(run, label, seconds=PATIENCE):
         if time.monotonic() > deadline:
             raise Failure("no two screenshots of %s in %.0f s showed the head's way; the last heads found: %s" % (
                 label, seconds, seen))
-        time.sleep(0.05)
+        time.sleep(max(0.05, gap - (time.monotonic() - first[2])) if first is not None else 0.05)
 
 
 def heading_after_a_turn(run, label, before, seconds=PATIENCE):

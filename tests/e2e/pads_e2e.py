@@ -16,8 +16,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_harness import (FIELD_HEIGHT, PAUSE_AREA, PAUSE_TEXT, Failure, expect, head,  # noqa: E402
-                         heading_after_a_turn, main, step_between)
+from e2e_harness import (FIELD_HEIGHT, PATIENCE, PAUSE_AREA, PAUSE_TEXT, Failure, expect,  # noqa: E402
+                         heading, heading_after_a_turn, main)
 
 # The snake starts up and to the left.
 START_HEADING = (-1, -1)
@@ -81,7 +81,7 @@ def test_stick_turns_the_snake(run):
                 ("stick-left", lambda: pads.play("axis one leftx -32768", "axis one leftx 0"), LEFT)])
 
 
-def wait_for(run, label, condition, seconds=5.0):
+def wait_for(run, label, condition, seconds=PATIENCE):
     deadline = time.monotonic() + seconds
     while True:
         run.check_running()
@@ -140,10 +140,8 @@ def test_pad_pulled_out_mid_press_lets_go(run):
     run.key("Left")
     turns(run, [("left-after-the-pull", lambda: None, LEFT)], before=UP)
     # And it stays so, many repeat intervals (40 ms) long.
-    first = head(run.shot("still-left"), "still-left")
-    time.sleep(0.5)
-    later = head(run.shot("still-left-later"), "still-left-later")
-    expect(step_between(first, later) == LEFT, "the head went from %s to %s after the pull" % (first, later))
+    moved, first, later, _ = heading(run, "still-left", gap=0.5)
+    expect(moved == LEFT, "the head went from %s to %s after the pull" % (first, later))
 
 
 TESTS = {
