@@ -313,11 +313,17 @@ class Run {
     }
   }
 
+  // Waits until the game runs: the level's walls on the canvas where the
+  // test level has some, the pellet and the snake's head. The set-up frame
+  // shows the walls a frame before the first running frame draws the others.
   async waitForWalls() {
-    return this.waitFor("the level's walls on the canvas", async () => {
+    return this.waitFor("the running game's walls, pellet and head on the canvas", async () => {
       await this.checkRunning();
       const picture = await this.canvas("walls");
-      return picture.count(WALL_AREA, Colours.wallFill) > 0 ? picture : null;
+      const running = picture.count(WALL_AREA, Colours.wallFill) > 0 &&
+                      picture.count([0, 0, FIELD_WIDTH, FIELD_HEIGHT], Colours.pelletBlue) > 0 &&
+                      picture.heads().length === 1;
+      return running ? picture : null;
     });
   }
 
