@@ -380,6 +380,31 @@ async function TestPageOf640By480(run) {
   await ScaledAndCentred(run, 640, 480, 1);
 }
 
+// A page smaller than the picture shows all of it, scaled down.
+async function TestSmallerPageShowsAllOfIt(run) {
+  run.layOut();
+  await run.open({ width: 480, height: 400 });
+  await run.waitForWalls();
+  const box = await run.page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  // 480 / 640 is the tighter scale: 480 x 360, centred in the height.
+  expect(box[0] === 0 && box[1] === 20 && box[2] === 480 && box[3] === 360,
+         "the canvas lies at " + JSON.stringify(box) + ", not at [0, 20, 480, 360]");
+  const page = await run.shot("page-480x400");
+  let outside = 0, walls = 0;
+  for (let y = 0; y < page.height; y++) {
+    for (let x = 0; x < page.width; x++) {
+      const inside = y >= 20 && y < 380;
+      if (!inside && !h.same(page.pixel(x, y), Colours.black)) outside++;
+      if (inside && page.pixel(x, y)[0] > 100) walls++;
+    }
+  }
+  expect(outside === 0, outside + " pixels off the picture are not black");
+  expect(walls > 100, "the scaled-down picture shows nothing of the walls and the status bar");
+}
+
 // What keeps the game from running gets one clear line, never a blank page.
 async function FailsWithALine(run, expected) {
   await run.waitFor("the page's failure", async () => (await run.state()) === "failed", 10);
@@ -451,6 +476,7 @@ h.Main({
   "page-640x480": TestPageOf640By480,
   "page-800x600": TestPageOf800By600,
   "page-1920x1080": TestPageOf1920By1080,
+  "page-480x400": TestSmallerPageShowsAllOfIt,
   "no-webassembly": TestNoWebAssembly,
   "data-file-fails": TestDataFileThatFailsToLoad,
   "missing-webassembly": TestMissingWebAssembly,
