@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/error_line.h"
 #include "platform/sdl/host_key_repeat.h"
 
 namespace platform {
@@ -78,7 +79,14 @@ Gamepads::Gamepads(const char* scriptPath, ClockReading clockReading) : clock(cl
   // SDL tells of the pads already plugged in as it does of those plugged in
   // later: with an event each, which Take opens them on.
   started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (started && scriptPath != nullptr && *scriptPath != '\0') script = std::make_unique<PadScript>(scriptPath);
+  if (scriptPath == nullptr || *scriptPath == '\0') return;
+  // Without SDL's pads a script has nothing to play on, which a test must
+  // hear of; a player without pads need not.
+  if (!started) {
+    WriteErrorLine("pad script %s: SDL's game controllers could not start: %s", scriptPath, SDL_GetError());
+    return;
+  }
+  script = std::make_unique<PadScript>(scriptPath);
 }
 
 Gamepads::~Gamepads() {
