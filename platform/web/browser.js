@@ -27,9 +27,9 @@ mergeInto(LibraryManager.library, {
     // the browser has to do and is not held back as nested timeouts are.
     channel: null,
     wakeUp: null,
-    // The browser's frame rate, from the first animation frames: the times
-    // between them, their median as frames a second (0 until it is known,
-    // or when the page gets no frames).
+    // The browser's frame rate, from its first seven animation frames: the
+    // median of the six times between them, as frames a second (0 when the
+    // page gets no frames). Few, for the game's first picture waits for it.
     frameTimes: [],
     frameRate: -1,
     frameRateWaiters: [],
@@ -43,7 +43,7 @@ mergeInto(LibraryManager.library, {
       var sample = function (now) {
         var times = GlimwormBrowser.frameTimes;
         times.push(now);
-        if (times.length < 13) {
+        if (times.length < 7) {
           requestAnimationFrame(sample);
           return;
         }
