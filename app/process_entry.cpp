@@ -1,6 +1,7 @@
 // The process's start. The five game objects have been built before this
-// runs; here the system's requests to end the program are taken as close
-// requests, the program's icon is put among its resources, and WinMain gets
+// runs; here the platform starts with main's arguments (the system's
+// requests to end the program become close requests from then on), the
+// program's icon is put among its resources, and WinMain gets
 // the program's module, the command line past the program's name and the
 // show command the program was started with.
 #include "app/application.h"

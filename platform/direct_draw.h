@@ -4,7 +4,7 @@
 // The display object and the surfaces are interfaces with virtual operations,
 // so that tests can put fakes in their place that answer with scripted
 // results (a copy that is still drawing, a flip that finds its surface lost).
-// The real ones are the back end's (platform/sdl/direct_draw.cpp,
+// The real ones are the back end's (platform/hosted/direct_draw.cpp,
 // platform/win32/direct_draw.cpp): every surface keeps one exact COLORREF per
 // pixel, and its locked memory is in the pixel format that the surface
 // describes.
