@@ -28,6 +28,17 @@ inline constexpr std::int32_t KeyCapsLock = 16;  // Caps Lock on
 
 inline constexpr int BrowserKeyCodeSize = 32;
 
+// One gamepad as the page reads it, by the Gamepad API's standard mapping;
+// the layout is the page's too.
+struct BrowserPad {
+  std::int32_t index = 0;    // the pad's place in navigator.getGamepads()
+  std::int32_t buttons = 0;  // the PadButtonBit (platform/polled_pads.h) of each button held
+  double x = 0;              // the left stick, -1 to 1, y downward
+  double y = 0;
+};
+static_assert(sizeof(BrowserPad) == 24);
+inline constexpr int MostBrowserPads = 8;
+
 // One event as the page hands it over; the layout is the page's too.
 struct BrowserEvent {
   BrowserEventKind kind = BrowserEventKind::None;
@@ -65,6 +76,10 @@ void glimworm_web_draw_now();
 
 // 1 once the last picture handed over is on the canvas.
 int glimworm_web_picture_shown();
+
+// Reads the gamepads plugged in now into `pads`, `most` of them at most, and
+// returns how many there are: none while the page has not the focus.
+int glimworm_web_read_pads(platform::web::BrowserPad* pads, int most);
 
 // Takes the next event heard into `event`; 0 when none waits.
 int glimworm_web_next_event(platform::web::BrowserEvent* event, int codeSize);

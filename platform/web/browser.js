@@ -230,6 +230,38 @@ mergeInto(LibraryManager.library, {
   glimworm_web_picture_shown__deps: ["$GlimwormBrowser"],
   glimworm_web_picture_shown: function () { return GlimwormBrowser.pending ? 0 : 1; },
 
+  // Reads the gamepads by the Gamepad API's standard mapping: the d-pad
+  // (buttons 12 to 15), Start (9), Back (8) and the left stick (axes 0 and
+  // 1), into the records (see platform/web/browser.h). Pads of another
+  // mapping are not read; none is while the page has not the focus.
+  glimworm_web_read_pads__deps: ["$GlimwormBrowser"],
+  glimworm_web_read_pads: function (records, most) {
+    if (!GlimwormBrowser.focused || typeof navigator.getGamepads !== "function") return 0;
+    var pads = navigator.getGamepads() || [];
+    // Bit by bit: up, down, left, right, Start, Back.
+    var standard = [12, 13, 14, 15, 9, 8];
+    var count = 0;
+    for (var i = 0; i < pads.length && count < most; i++) {
+      var pad = pads[i];
+      if (!pad || !pad.connected || pad.mapping !== "standard") continue;
+      var buttons = 0;
+      standard.forEach(function (button, bit) {
+        if (button < pad.buttons.length && pad.buttons[button].pressed) buttons |= 1 << bit;
+      });
+      var axis = function (n) {
+        var value = n < pad.axes.length ? Number(pad.axes[n]) : 0;
+        return isFinite(value) ? value : 0;
+      };
+      var at = records + count * 24;
+      HEAP32[at >> 2] = pad.index | 0;
+      HEAP32[(at >> 2) + 1] = buttons;
+      HEAPF64[(at + 8) >> 3] = axis(0);
+      HEAPF64[(at + 16) >> 3] = axis(1);
+      count++;
+    }
+    return count;
+  },
+
   // Takes the next event heard, if one waits: fills the record (see
   // platform/web/browser.h) and returns 1, or returns 0.
   glimworm_web_next_event__deps: ["$GlimwormBrowser"],

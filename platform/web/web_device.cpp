@@ -6,9 +6,12 @@
 #include <emscripten.h>
 
 #include <ctime>
+#include <deque>
+#include <vector>
 
 #include "platform/error_line.h"
 #include "platform/hosted/host_device.h"
+#include "platform/polled_pads.h"
 #include "platform/web/browser.h"
 #include "platform/web/browser_events.h"
 #include "platform/window.h"
@@ -74,6 +77,11 @@ class WebDevice final : public hosted::HostDevice {
       event->kind = HostEvent::Kind::FocusLost;
       return true;
     }
+    if (!padKeys.empty()) {
+      *event = PadKeyEvent(padKeys.front());
+      padKeys.pop_front();
+      return true;
+    }
     BrowserEvent heard;
     while (glimworm_web_next_event(&heard, BrowserKeyCodeSize) != 0) {
       if (HostEventFor(heard, PageWindow, event)) return true;
@@ -105,9 +113,39 @@ class WebDevice final : public hosted::HostDevice {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
   }
 
-  void Yield() override { GiveTheBrowserItsTurn(); }
+  // Once a pass of the game's loop: the browser's turn, and the gamepads
+  // read, whose keys the next NextEvent hands over.
+  void Yield() override {
+    GiveTheBrowserItsTurn();
+    ReadPads();
+  }
 
  private:
+  // The gamepads as the keys they stand for. The browser does not tell the
+  // keyboard's repeat: a held d-pad repeats at the usual delay and rate.
+  void ReadPads() {
+    BrowserPad read[MostBrowserPads];
+    const int count = glimworm_web_read_pads(read, MostBrowserPads);
+    std::vector<PadReading> readings;
+    for (int i = 0; i < count && i < MostBrowserPads; ++i) {
+      readings.push_back({read[i].index, static_cast<std::uint32_t>(read[i].buttons), read[i].x, read[i].y});
+    }
+    const auto now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+    for (const PadKeyReport& report : pads.Read(readings, now)) padKeys.push_back(report);
+  }
+
+  static HostEvent PadKeyEvent(const PadKeyReport& report) {
+    HostEvent event;
+    event.kind = report.down ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+    event.window = PageWindow;
+    event.virtualKey = report.virtualKey;
+    event.repeat = report.down && report.wasDown;
+    return event;
+  }
+
+  PolledPads pads;
+  std::deque<PadKeyReport> padKeys;
+
   static constexpr int PictureWidth = 640;
   static constexpr int PictureHeight = 480;
 

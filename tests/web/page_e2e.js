@@ -1,9 +1,10 @@
 // The game's page in a real Chromium: what it shows (the banner, the walls,
 // the pellet, the moving snake, the status bar), the keys it answers
-// (arrows, P, Escape, F12) and the keys it keeps from the page, the focus,
-// the message box of a missing title picture, the end and the new game, the
-// picture's scale and place on pages of other sizes, and the one line the
-// page gives when something keeps the game from running.
+// (arrows, P, Escape, F12) and the keys it keeps from the page, a gamepad
+// (a scripted navigator.getGamepads), the focus, the message box of a
+// missing title picture, the end and the new game, the picture's scale and
+// place on pages of other sizes, and the one line the page gives when
+// something keeps the game from running.
 //
 //     node page_e2e.js TEST (the options of page_harness.Main)
 "use strict";
@@ -461,7 +462,81 @@ async function TestMissingLevelPlaysWithoutWalls(run) {
   expect(running.count([0, 0, h.FIELD_WIDTH, h.FIELD_HEIGHT], Colours.wallFill) === 0, "walls without a level");
 }
 
+// A gamepad in place of the browser's: navigator.getGamepads gives the
+// page's own scripted pad, by the standard mapping, once it is plugged in.
+function ScriptedPad() {
+  const pad = {
+    index: 0, id: "Scripted pad", connected: true, mapping: "standard", timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  window.glimwormPad = {
+    plugged: false,
+    press(button, down) {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    },
+    stick(x, y) {
+      pad.axes[0] = x;
+      pad.axes[1] = y;
+    },
+  };
+  Object.defineProperty(Navigator.prototype, "getGamepads", {
+    configurable: true,
+    value: () => [window.glimwormPad.plugged ? pad : null, null, null, null],
+  });
+}
+
+// The standard mapping's buttons.
+const PadButtons = { up: 12, down: 13, left: 14, right: 15, start: 9, back: 8 };
+
+// A pad plugged in once the game runs turns the snake with its d-pad and its
+// stick (each held until the turn is seen, then let go), pauses and resumes
+// with Start, and ends the game with Back.
+async function TestGamepadPlaysTheGame(run) {
+  run.layOut();
+  await run.open({ initScript: ScriptedPad });
+  await run.waitForWalls();
+  await run.page.evaluate(() => { window.glimwormPad.plugged = true; });
+  const press = (button, down) => run.page.evaluate(([b, d]) => window.glimwormPad.press(b, d), [button, down]);
+  const stick = (x, y) => run.page.evaluate(([sx, sy]) => window.glimwormPad.stick(sx, sy), [x, y]);
+  // The snake starts up and to the left; the first turn is to the left, which
+  // no step along the start's diagonal can be mistaken for.
+  const turns = [
+    ["dpad-left", () => press(PadButtons.left, true), () => press(PadButtons.left, false), [-1, 0]],
+    ["dpad-down", () => press(PadButtons.down, true), () => press(PadButtons.down, false), [0, 1]],
+    ["stick-right", () => stick(1, 0.2), () => stick(0, 0), [1, 0]],
+    ["stick-up", () => stick(-0.3, -0.8), () => stick(0, 0), [0, -1]],
+  ];
+  let before = [-1, -1];
+  for (const [label, hold, letGo, direction] of turns) {
+    await hold();
+    const { moved, first, later } = await h.HeadingAfterATurn(run, label, before);
+    await letGo();
+    expect(moved[0] === direction[0] && moved[1] === direction[1],
+           "after " + label + " the head went from " + first + " to " + later);
+    before = moved;
+  }
+  const paused = (picture) => picture.count(h.PAUSE_AREA, Colours.pauseText) > 20;
+  await press(PadButtons.start, true);
+  const still = await run.waitFor("\"Pause\" after Start", async () => {
+    const picture = await run.canvas("paused");
+    return paused(picture) ? picture : null;
+  });
+  await press(PadButtons.start, false);
+  await Sleep(300);
+  expect(still.sameRows(await run.canvas("still-paused"), 0, 480), "the canvas changed during the pause");
+  await press(PadButtons.start, true);
+  await run.waitFor("the game going on after the second Start", async () => {
+    const resumed = await run.canvas("resumed");
+    return !resumed.sameRows(still, 0, h.FIELD_HEIGHT);
+  });
+  await press(PadButtons.start, false);
+  await press(PadButtons.back, true);
+  await run.waitFor("the end of the game after Back", async () => (await run.state()) === "ended", 5);
+  await run.shot("ended-by-back");
+}
+
 h.Main({
+  "gamepad": TestGamepadPlaysTheGame,
   "banner": TestBannerThenWallsAndPellet,
   "pellet": TestPelletWhereTheSecondPutsIt,
   "snake-moves": TestSnakeMoves,
