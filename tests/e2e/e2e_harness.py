@@ -139,6 +139,8 @@ class Run:
         self.game = None
         # A directory outside the checkout for what another user's game reads.
         self.shared = None
+        # The probes that watch for a window's end.
+        self.watchers = []
         self.stderr_path = os.path.join(self.directory, "stderr.txt")
         shutil.rmtree(self.directory, ignore_errors=True)
         os.makedirs(self.directory)
@@ -344,6 +346,52 @@ class Run:
         return self.wait_for_shot("waiting-for-the-walls", lambda picture: picture.count(area, WALL_FILL) > 0,
                                   "the level's walls never appeared", seconds)
 
+    def watch_window_end(self, window):
+        """Watches the window for its end (the probe's watch-end, which is
+        watching once this returns). Returns a function that gives the time,
+        on time.monotonic()'s clock, at which the window was destroyed."""
+        watcher = subprocess.Popen([self.options.probe, "watch-end", window], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.watchers.append(watcher)
+        ready = watcher.stdout.readline()
+        if ready != "ready\n":
+            raise Failure("the probe cannot watch window %s: %s" % (window, watcher.stderr.read().strip()))
+
+        def ended():
+            try:
+                said, _ = watcher.communicate(timeout=PATIENCE)
+            except subprocess.TimeoutExpired:
+                raise Failure("the game's window %s was still there %.0f s later" % (window, PATIENCE))
+            found = re.match(r"ended (\d+\.\d+)$", said.strip())
+            if found is None:
+                raise Failure("the probe watching window %s said %r" % (window, said))
+            return float(found.group(1))
+
+        return ended
+
+    def ask_to_end(self, ask, within=None, window=None):
+        """Asks the game to end (`ask()` sends the request) and judges the two
+        parts of its end. The game's own: it takes the request and ends its
+        window within `within` seconds (the options' --end-within unless
+        told). Then its libraries' teardown and the system's end of the
+        process, which the game does not control and which a loaded machine
+        stretches to seconds (2.1 s once beside a busy loop on every core, its
+        window gone at 0.18 s): the harness's patience. Returns the exit code,
+        and the seconds from the request to the window's end and to the
+        process's."""
+        within = self.options.end_within if within is None else within
+        if window is None:
+            window, _ = self.window()
+        ended = self.watch_window_end(window)
+        ask()
+        asked = time.monotonic()
+        code, _ = self.wait_for_exit(PATIENCE)
+        exited = time.monotonic() - asked
+        gone = ended() - asked
+        if gone > within:
+            raise Failure("the game's window ended %.2f s after the request, not within %.1f s" % (gone, within))
+        return code, gone, exited
+
     def wait_for_exit(self, seconds):
         start = time.monotonic()
         try:
@@ -361,6 +409,10 @@ class Run:
             self.xvfb.wait()
         if self.shared is not None:
             shutil.rmtree(self.shared, ignore_errors=True)
+        for watcher in self.watchers:
+            if watcher.poll() is None:
+                watcher.kill()
+                watcher.wait()
 
 
 # What the case files share ------------------------------------------------

@@ -142,10 +142,9 @@ def ends_within_a_second(run, ask):
     run.start_game()
     run.wait_for_walls()
     window, _ = run.window()
-    ask(window)
-    code, seconds = run.wait_for_exit(run.options.end_within)
+    code, gone, seconds = run.ask_to_end(lambda: ask(window), window=window)
     expect(code == 0, "exit code %d; standard error: %s" % (code, run.stderr()))
-    print("ended %.3f s after the request" % seconds)
+    print("the window ended %.3f s after the request, the game %.3f s after it" % (gone, seconds))
 
 
 def test_escape_ends_the_game(run):

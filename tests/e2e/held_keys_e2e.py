@@ -121,26 +121,24 @@ def test_held_keys_leave_no_backlog(run):
            (waited, waited * STEP_SECONDS, x0, y0, y1))
     print("after a %d s hold the turn came %d steps after its key" % (HOLD_SECONDS, waited))
 
-    run.key("Escape")
-    code, seconds = run.wait_for_exit(end_bound(run) + 5)
+    code, gone, seconds = run.ask_to_end(lambda: run.key("Escape"), within=end_bound(run), window=window)
     expect(code == 0, "exit code %d after Escape; standard error: %s" % (code, run.stderr()))
-    expect(seconds <= end_bound(run), "the game ended %.2f s after Escape" % seconds)
-    print("after the hold Escape ended the game in %.3f s" % seconds)
+    print("after the hold Escape ended the game's window in %.3f s, the game in %.3f s" % (gone, seconds))
 
     # A flood of distinct keys, each with its own place in the queue, which
     # the running game takes at 25 a second: SIGTERM does not wait for them.
     run.start_game()
     run.wait_for_walls()
+    window, _ = run.window()
     run.probe("keys", FLOOD_KEYS)
     # The game has brought them in from the X server by its next pass.
     time.sleep(0.5)
     run.check_running()
-    run.game.send_signal(signal.SIGTERM)
-    bound = end_bound(run) + FLOOD_INTAKE_SECONDS
-    code, seconds = run.wait_for_exit(bound + 5)
+    code, gone, seconds = run.ask_to_end(lambda: run.game.send_signal(signal.SIGTERM),
+                                         within=end_bound(run) + FLOOD_INTAKE_SECONDS, window=window)
     expect(code == 0, "exit code %d after SIGTERM; standard error: %s" % (code, run.stderr()))
-    expect(seconds <= bound, "the game ended %.2f s after SIGTERM with %d keys waiting" % (seconds, FLOOD_KEYS))
-    print("with %d keys waiting SIGTERM ended the game in %.3f s" % (FLOOD_KEYS, seconds))
+    print("with %d keys waiting SIGTERM ended the game's window in %.3f s, the game in %.3f s" %
+          (FLOOD_KEYS, gone, seconds))
 
 
 TESTS = {

@@ -69,8 +69,7 @@ KINDS = {
 
 
 def end_with_sigterm(run):
-    os.kill(run.game.pid, signal.SIGTERM)
-    code, _ = run.wait_for_exit(run.options.end_within + 1.0)
+    code, _, _ = run.ask_to_end(lambda: os.kill(run.game.pid, signal.SIGTERM), within=run.options.end_within + 1.0)
     expect(code == 0, "exit code %d after SIGTERM; standard error: %r" % (code, run.stderr()))
 
 

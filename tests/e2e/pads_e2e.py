@@ -106,10 +106,9 @@ def test_start_pauses_and_resumes(run):
 
 def test_back_ends_the_game(run):
     pads = start(run, ["0 attach one controller"])
-    pads.tap("one", "back")
-    code, seconds = run.wait_for_exit(run.options.end_within)
+    code, gone, seconds = run.ask_to_end(lambda: pads.tap("one", "back"))
     expect(code == 0, "exit code %d; standard error: %s" % (code, run.stderr()))
-    print("ended %.3f s after Back" % seconds)
+    print("the window ended %.3f s after Back, the game %.3f s after it" % (gone, seconds))
 
 
 def test_pad_plugged_in_later_plays_with_the_first(run):

@@ -79,15 +79,14 @@ def test_signals_end_the_game_in_every_state(run):
                 run.shot("before-" + case.replace(" ", "-"))
             else:
                 run.wait_for_walls()
-            run.game.send_signal(signal_number)
             try:
-                code, seconds = run.wait_for_exit(run.options.end_within)
+                code, gone, seconds = run.ask_to_end(lambda: run.game.send_signal(signal_number))
             except Failure as failure:
                 raise Failure("%s: %s" % (case, failure))
             expect(code == 0, "%s: exit code %d; standard error: %r" % (case, code, run.stderr()))
             expect(window_gone(run, BOX, PATIENCE), "%s: the message box stayed on the screen" % case)
             expect_game_lines(run.stderr())
-            print("%s: ended %.3f s after the signal" % (case, seconds))
+            print("%s: the window ended %.3f s after the signal, the game %.3f s after it" % (case, gone, seconds))
         if state == "message box":
             run.start_game()
             run.window(name=BOX)
@@ -109,11 +108,9 @@ def test_escape_after_a_flood_of_pointer_moves(run):
     for i in range(300):
         moves += ["mousemove", str(20 + (i * 7) % 600), str(20 + (i * 13) % 440)]
     run.x(["xdotool"] + moves)
-    run.key("Escape")
-    code, seconds = run.wait_for_exit(run.options.end_within)
+    code, gone, seconds = run.ask_to_end(lambda: run.key("Escape"))
     expect(code == 0, "exit code %d" % code)
-    expect(window_gone(run, GAME, PATIENCE), "the window stayed on the screen after the game's end")
-    print("the game ended %.3f s after Escape" % seconds)
+    print("the window ended %.3f s after Escape, the game %.3f s after it" % (gone, seconds))
 
 
 def test_no_display(run):
@@ -213,15 +210,13 @@ def test_standard_error_a_broken_pipe(run):
     run.wait_for_walls()
     time.sleep(0.3)
     run.check_running()
-    run.key("Escape")
-    code, _ = run.wait_for_exit(run.options.end_within)
+    code, _, _ = run.ask_to_end(lambda: run.key("Escape"))
     expect(code == 0, "without splath.bmp: exit code %d" % code)
 
     os.remove(os.path.join(run.directory, "title.bmp"))
     start_with_a_broken_pipe(run)
     run.window(name=BOX)
-    run.game.send_signal(signal.SIGTERM)
-    code, _ = run.wait_for_exit(run.options.end_within)
+    code, _, _ = run.ask_to_end(lambda: run.game.send_signal(signal.SIGTERM))
     expect(code == 0, "without title.bmp: exit code %d" % code)
 
 
@@ -239,10 +234,10 @@ def test_closed_standard_streams(run):
     for stream in (0, 1, 2):
         target = os.readlink("/proc/%d/fd/%d" % (pid, stream))
         expect(target == "/dev/null", "descriptor %d of the game is %s, not /dev/null" % (stream, target))
-    run.key("Escape")
-    code, seconds = run.wait_for_exit(run.options.end_within)
+    code, gone, seconds = run.ask_to_end(lambda: run.key("Escape"))
     expect(code == 0, "exit code %d" % code)
-    print("with its standard streams closed the game played and ended %.3f s after Escape" % seconds)
+    print("with its standard streams closed the game played, its window ended %.3f s after Escape and the game "
+          "%.3f s after it" % (gone, seconds))
 
 
 def numlock(run):

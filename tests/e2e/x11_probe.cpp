@@ -17,6 +17,10 @@
 //                         within TOLERANCE) shows in the rectangle of the
 //                         screen; stops process PID (SIGSTOP) the moment it
 //                         does, so that the picture stays for a screenshot
+//   watch-end WINDOW      watches the window for its end: prints "ready" once
+//                         it watches, then "ended SECONDS" the moment the
+//                         window is destroyed, on the clock of CLOCK_MONOTONIC
+//                         (Python's time.monotonic()), and returns
 //   window NAME W H       shows a window of that name and size, all magenta,
 //                         as another program on the desktop; prints "shown"
 //                         once it is on the screen, then the name of each key
@@ -43,7 +47,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: glimworm-x11-probe close WINDOW | blur | focus WINDOW | cursor | numlock | keys COUNT |\n"
-               "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID] | window NAME W H\n");
+               "       wait-colour X Y W H RRGGBB TOLERANCE MILLISECONDS [PID] | window NAME W H |\n"
+               "       watch-end WINDOW\n");
   return 2;
 }
 
@@ -193,6 +198,35 @@ int WaitColour(Display* display, char** argv, int argc) {
   return 1;
 }
 
+bool windowMissing = false;
+
+int NoteMissingWindow(Display* /*display*/, XErrorEvent* error) {
+  if (error->error_code == BadWindow) windowMissing = true;
+  return 0;
+}
+
+int WatchEnd(Display* display, Window window) {
+  XSetErrorHandler(NoteMissingWindow);
+  XSelectInput(display, window, StructureNotifyMask);
+  XSync(display, False);
+  if (windowMissing) {
+    std::fprintf(stderr, "glimworm-x11-probe: no window 0x%lx to watch\n", window);
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      std::printf("ended %ld.%09ld\n", static_cast<long>(now.tv_sec), static_cast<long>(now.tv_nsec));
+      return 0;
+    }
+  }
+}
+
 // Another program's window: it takes the keys when it has the focus, and
 // says which it got, so that a test can tell where typing goes.
 int ShowWindow(Display* display, const char* name, int width, int height) {
@@ -258,6 +292,8 @@ int main(int argc, char** argv) {
     result = PrintNumLock(display);
   } else if (command == "keys" && argc == 3) {
     result = PressKeys(display, std::atol(argv[2]));
+  } else if (command == "watch-end" && argc == 3) {
+    result = WatchEnd(display, WindowArgument(argv[2]));
   } else if (command == "window" && argc == 5) {
     result = ShowWindow(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   } else if (command == "wait-colour" && (argc == 9 || argc == 10)) {

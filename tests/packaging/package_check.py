@@ -135,7 +135,8 @@ def starts(options):
     root = unpacked(options)
     game = e2e.Run("launcher", argparse.Namespace(work=options.work, game=os.path.join(root, "usr/games/glimworm"),
                                                    import_tool=options.import_tool,
-                                                   convert_tool=options.convert_tool))
+                                                   convert_tool=options.convert_tool, probe=options.probe,
+                                                   end_within=options.end_within))
     try:
         # The run's directory is empty: the game's files are only where the
         # launcher is to take it.
@@ -146,8 +147,7 @@ def starts(options):
         # The running game: the pellet shows and the snake moves.
         e2e.wait_for_pellet(game)
         e2e.heading(game, "running")
-        game.key("Escape")
-        code, _ = game.wait_for_exit(options.end_within)
+        code, _, _ = game.ask_to_end(lambda: game.key("Escape"))
         e2e.expect(code == 0, "exit code %d; standard error: %s" % (code, game.stderr()))
     finally:
         game.stop()
@@ -173,6 +173,7 @@ def main():
     parser.add_argument("--app-id")
     parser.add_argument("--import-tool")
     parser.add_argument("--convert-tool")
+    parser.add_argument("--probe")
     parser.add_argument("--end-within", type=float, default=1.0)
     options = parser.parse_args()
     try:
