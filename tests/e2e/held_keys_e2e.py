@@ -31,14 +31,15 @@ STEP_SECONDS = 0.04
 # A turn acts within 0.2 s of its key: five of the game's steps.
 TURN_WITHIN_STEPS = 5
 FLOOD_KEYS = 10000
-# SDL 2 takes a flood of X key events in at a cost that grows with its
-# square: at each key release it looks through the whole of Xlib's queue for
-# a press of the same key (its test for auto-repeat), so 10,000 keys take it
-# about 0.1 s on a quiet machine and up to a second on a loaded one with two
-# cores, and the game's next look into its queue, where the end request
-# waits, comes after that. The game's end gets this much more behind the
-# flood; keys handled one a frame would hold it up for 400 s.
-FLOOD_INTAKE_SECONDS = 4.5
+# How long the game may take to bring a flood of keys in from the X server
+# before its frames run again. SDL 2 takes them in at a cost that grows with
+# the square of their number: at each key release it looks through the whole
+# of Xlib's queue for a press of the same key (its test for auto-repeat), so
+# 10,000 keys take it about 0.1 s on a quiet machine and about a second on a
+# loaded one with two cores. That is the library's intake, not the game's
+# queue: the test waits for it to end, and then times the end request
+# against the keys that wait in the game's queue.
+FLOOD_INTAKE_PATIENCE = 30
 
 
 def end_bound(run):
@@ -77,6 +78,27 @@ def head_high_in_its_column(run):
         os.kill(run.game.pid, signal.SIGCONT)
         time.sleep(0.1)
     raise Failure("the head was never seen going up its column")
+
+
+def frames_run_again(run):
+    """Waits until the head has moved between each of four screenshots in a
+    row: the game has brought the keys in from the X server and runs its
+    frames steadily again, taking one message in each, so nearly all of the
+    keys still wait in its queue. (A pass of the library's intake that found
+    the X connection empty for a moment while the server still wrote to it
+    would stop the head again before the fourth.)"""
+    deadline = time.monotonic() + FLOOD_INTAKE_PATIENCE
+    before = None
+    moves = 0
+    while moves < 3:
+        run.check_running()
+        found = run.shot("flood").heads()
+        moved = before is not None and len(found) == 1 and found != before
+        moves = moves + 1 if moved else 0
+        before = found if len(found) == 1 else None
+        expect(time.monotonic() < deadline,
+               "the game ran no steady frames within %d s of the keys" % FLOOD_INTAKE_PATIENCE)
+        time.sleep(0.05)
 
 
 def test_held_keys_leave_no_backlog(run):
@@ -131,11 +153,11 @@ def test_held_keys_leave_no_backlog(run):
     run.wait_for_walls()
     window, _ = run.window()
     run.probe("keys", FLOOD_KEYS)
-    # The game has brought them in from the X server by its next pass.
-    time.sleep(0.5)
-    run.check_running()
+    sent = time.monotonic()
+    frames_run_again(run)
+    print("the game took the %d keys in from the X server in %.3f s" % (FLOOD_KEYS, time.monotonic() - sent))
     code, gone, seconds = run.ask_to_end(lambda: run.game.send_signal(signal.SIGTERM),
-                                         within=end_bound(run) + FLOOD_INTAKE_SECONDS, window=window)
+                                         within=end_bound(run), window=window)
     expect(code == 0, "exit code %d after SIGTERM; standard error: %s" % (code, run.stderr()))
     print("with %d keys waiting SIGTERM ended the game's window in %.3f s, the game in %.3f s" %
           (FLOOD_KEYS, gone, seconds))
