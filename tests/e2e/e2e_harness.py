@@ -509,14 +509,26 @@ def heading_after_a_turn(run, label, before, seconds=PATIENCE):
     step between two screenshots, and the head's positions in them. The key
     waits in the game's queue and the game's frames wait for the processors,
     so the head may still go the way it went before (`before`), or turn
-    between the two shots: then two more are looked at, until `seconds` have
-    gone; then the last step is returned, which the test finds wrong."""
+    between the two shots: then more are looked at, until `seconds` have
+    gone; then the last step is returned, which the test finds wrong.
+
+    A turn between two shots may still add up to a step along one axis: from
+    the diagonal start, k steps up and to the left and then k to the right
+    look like a way straight up. So a way counts once the next two shots
+    show it again."""
     deadline = time.monotonic() + seconds
+    candidate = None
     while True:
         moved, first, later, _ = heading(run, label, seconds)
         along_one_axis = (moved[0] == 0) != (moved[1] == 0)
-        if (along_one_axis and moved != before) or time.monotonic() > deadline:
+        if time.monotonic() > deadline:
             return moved, first, later
+        if along_one_axis and moved != before:
+            if candidate == moved:
+                return moved, first, later
+            candidate = moved
+        else:
+            candidate = None
 
 
 def resident_kilobytes(pid):
