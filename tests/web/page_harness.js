@@ -381,18 +381,37 @@ function StepBetween(first, later) {
   return [Math.sign(dx), Math.sign(dy)];
 }
 
-// Where the head goes once a turn has been taken: its step between two
-// looks at the canvas. A turn not taken yet gets two more looks.
-async function HeadingAfterATurn(run, label, before, seconds = 3) {
+// Where the head goes once a turn asked for by a key has been taken. A turn
+// between two looks may still add up to a step along one axis (from the
+// diagonal start, k steps up and to the left and then k to the right look
+// like a way straight up), so a way counts once the next look shows it again.
+async function HeadingAfterATurn(run, label, before, seconds = 10) {
   const deadline = Date.now() + seconds * 1000;
-  let first = Head(await run.canvas(label), label);
+  // A look without exactly one head (the pellet's satellite may stand on
+  // it for a frame) is passed over until the deadline.
+  const look = async (name) => {
+    for (;;) {
+      const found = (await run.canvas(name)).heads();
+      if (found.length === 1) return found[0];
+      if (Date.now() > deadline) throw new Failure("one head expected in " + name + ", found " + JSON.stringify(found));
+      await Sleep(20);
+    }
+  };
+  let first = await look(label);
+  let candidate = null;
   for (;;) {
     await Sleep(150);
-    const later = Head(await run.canvas(label + "-later"), label);
+    const later = await look(label + "-later");
     const moved = StepBetween(first, later);
+    if (Date.now() > deadline) return { moved, first, later };
     const alongOneAxis = (moved[0] === 0) !== (moved[1] === 0);
-    if ((alongOneAxis && (moved[0] !== before[0] || moved[1] !== before[1])) || Date.now() > deadline) {
-      return { moved, first, later };
+    if (alongOneAxis && (moved[0] !== before[0] || moved[1] !== before[1])) {
+      if (candidate !== null && candidate.moved[0] === moved[0] && candidate.moved[1] === moved[1]) {
+        return { moved, first: candidate.first, later };
+      }
+      candidate = { moved, first };
+    } else {
+      candidate = null;
     }
     first = later;
   }
