@@ -1,37 +1,44 @@
 // GoogleTest's own place for what a platform lacks, found before its empty
-// one in the Windows build. The compilers of the win32 thread model, which
-// the Windows build uses so that the game starts on Windows XP, have no
-// std::mutex or std::condition_variable, and GoogleTest's Notification is
-// made of them. This one waits on an atomic flag instead; GoogleTest uses
-// it only in tests of its own threads, and the game's tests run on one.
+// one in the Windows build, and used there alone.
+//
+// GoogleTest is built single-threaded there, as the game's tests run on one
+// thread. The compilers of the win32 thread model, which the Windows build
+// uses so that the game starts on Windows XP, have no std::mutex, which its
+// thread-safe build needs. And that build starts a thread of its own: the
+// first time a thread keeps a value of GoogleTest's per thread (a
+// SCOPED_TRACE, a failure), a watcher thread starts to clean up after that
+// thread's end. A test that does so ends its program a few milliseconds
+// later, and 32-bit Wine kills the whole process with SIGSEGV (exit code
+// 139, after the test's own pass) when the process ends while one of its
+// threads is still starting, as that watcher can be on a loaded machine.
 #pragma once
 
-#include <atomic>
-
-#ifndef _GLIBCXX_HAS_GTHREADS
+#define GTEST_IS_THREADSAFE 0
 
 namespace testing {
 namespace internal {
 
-class Notification {
+// The owner of a kernel handle, which the death tests use on Windows and
+// which GoogleTest defines only in its thread-safe build; the same class
+// (auto_handle.cpp holds its functions).
+class AutoHandle {
  public:
-  Notification() = default;
-  Notification(const Notification&) = delete;
-  Notification& operator=(const Notification&) = delete;
+  typedef void* Handle;
+  AutoHandle();
+  explicit AutoHandle(Handle handle);
+  ~AutoHandle();
+  AutoHandle(const AutoHandle&) = delete;
+  AutoHandle& operator=(const AutoHandle&) = delete;
 
-  void Notify() { notified.store(true); }
-  void WaitForNotification() {
-    while (!notified.load()) {
-    }
-  }
+  Handle Get() const;
+  void Reset();
+  void Reset(Handle handle);
 
  private:
-  std::atomic<bool> notified{false};
+  bool IsCloseable() const;
+
+  Handle handle_;
 };
 
 }  // namespace internal
 }  // namespace testing
-
-#define GTEST_HAS_NOTIFICATION_ 1
-
-#endif
