@@ -143,6 +143,25 @@ def wait_for(what, condition, seconds=PATIENCE):
         time.sleep(0.05)
 
 
+def alt_tab_to(run, window, what):
+    """Alt+Tab, until `window` is the active one. Openbox takes Tab with Alt
+    held and moves the activation as Alt goes up; a window manager that gets
+    to the Tab late, on a loaded machine, may wait for a release that has
+    come already: a press and release of Alt every two seconds ends such a
+    cycle."""
+    run.key("alt+Tab")
+    deadline = time.monotonic() + PATIENCE
+    pressed = time.monotonic()
+    while active_window(run) != int(window, 16):
+        if time.monotonic() > deadline:
+            raise Failure("%s did not come within %d s" % (what, PATIENCE))
+        if time.monotonic() - pressed > 2.0:
+            print("%s: Alt pressed and let go again" % what)
+            run.key("alt")
+            pressed = time.monotonic()
+        time.sleep(0.05)
+
+
 def window_state(run, window):
     found = re.search(r"window state: (\w+)", property_of(run, window, "WM_STATE"))
     return found.group(1) if found else None
@@ -201,8 +220,7 @@ def test_alt_tab_steps_aside(run):
     game_window, _ = run.window()
     wait_for("the game's activation", lambda: active_window(run) == int(game_window, 16))
 
-    run.key("alt+Tab")
-    wait_for("the other window's activation", lambda: active_window(run) == int(other_window, 16))
+    alt_tab_to(run, other_window, "the other window's activation")
     wait_for("the game's minimising", lambda: window_state(run, game_window) == "Iconic")
     away = run.shot("away")
     expect(away.count((0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), MAGENTA) == 320 * 240, "the other window does not show whole")
@@ -223,8 +241,7 @@ def test_alt_tab_steps_aside(run):
     run.check_running()
     expect(written <= 16, "the game wrote %d bytes while it was away: its frames ran" % written)
 
-    run.key("alt+Tab")
-    wait_for("the game's activation", lambda: active_window(run) == int(game_window, 16))
+    alt_tab_to(run, game_window, "the game's activation")
     expect(window_state(run, game_window) == "Normal", "the game is active but %s" % window_state(run, game_window))
     expect("_NET_WM_STATE_FULLSCREEN" in property_of(run, game_window, "_NET_WM_STATE"),
            "the game came back, but not full screen")

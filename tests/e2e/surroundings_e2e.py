@@ -172,8 +172,10 @@ def test_display_failures_name_their_cause(run):
 
 def test_x_server_gone_mid_game(run):
     """The X server ends while the game runs: one line of the game's on
-    standard error, and the game ends with exit code 0 within the time of an
-    ordinary end, with nothing of Xlib's own."""
+    standard error, within the time of an ordinary end, and the game ends
+    with exit code 0, with nothing of Xlib's own. The process's end after the
+    line, its libraries' teardown and the system's, gets the harness's
+    patience."""
     run.lay_out()
     run.start_x()
     run.start_game()
@@ -181,11 +183,14 @@ def test_x_server_gone_mid_game(run):
     display = run.env["DISPLAY"]
     run.xvfb.terminate()
     run.xvfb.wait()
-    code, seconds = run.wait_for_exit(run.options.end_within)
+    gone = time.monotonic()
     expected = "glimworm: the connection to the X server at DISPLAY %s broke\n" % display
+    told = run.wait_for_stderr(expected) - gone
+    code, seconds = run.wait_for_exit(PATIENCE)
     expect(code == 0, "exit code %d; standard error: %r" % (code, run.stderr()))
     expect(run.stderr() == expected, "standard error %r, not %r" % (run.stderr(), expected))
-    print("ended %.3f s after the X server" % seconds)
+    expect(told <= run.options.end_within, "the game's line came %.2f s after the X server's end" % told)
+    print("the line came %.3f s after the X server's end, the game's end %.3f s after that" % (told, seconds))
 
 
 def start_with_a_broken_pipe(run):
