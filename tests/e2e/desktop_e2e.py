@@ -16,9 +16,9 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_harness import (DRAWN_OVER_WALLS, FIELD_HEIGHT, FIELD_WIDTH, PELLET_BLUE, PELLET_PLACES,  # noqa: E402
-                         SCREEN_HEIGHT, SCREEN_WIDTH, WALL_EDGE, WALL_FILL, PATIENCE, Failure, Picture, Run, expect, main,
-                         near, rendered_level, status_bar, web_address)
+from e2e_harness import (FIELD_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, WALL_FILL, PATIENCE,  # noqa: E402
+                         Failure, Picture, Run, expect, main, near, rendered_level, status_bar, wall_differences,
+                         web_address)
 
 MAGENTA = (255, 0, 255)
 OTHER = "another program"
@@ -60,26 +60,6 @@ def scene(screen, left, top, scale):
         else:
             rows.append(b"".join(row[x * scale * 3:x * scale * 3 + 3] for x in range(SCREEN_WIDTH)))
     return Picture(SCREEN_WIDTH, SCREEN_HEIGHT, b"".join(rows), screen.path)
-
-
-def wall_differences(picture, walls):
-    """The field's pixels that are a wall where the level has none, or not
-    the wall where it has one (the pellet and the snake may lie on a wall)."""
-    blues = [(x, y) for y in range(FIELD_HEIGHT) for x in range(FIELD_WIDTH) if near(picture.pixel(x, y), PELLET_BLUE)]
-    pellet_places = {(x + dx, y + dy) for x, y in blues for dx, dy in PELLET_PLACES}
-    wrong = 0
-    for y in range(FIELD_HEIGHT):
-        for x in range(FIELD_WIDTH):
-            wanted = walls.pixel(x, y)
-            seen = picture.pixel(x, y)
-            is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
-            drawn_over = any(near(seen, c) for c in DRAWN_OVER_WALLS) or (
-                (x, y) in pellet_places and near(seen, (0, 0, 0)))
-            if is_wall and not near(seen, wanted) and not drawn_over:
-                wrong += 1
-            if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
-                wrong += 1
-    return wrong
 
 
 def status_differences(picture, bar):

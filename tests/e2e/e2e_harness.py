@@ -451,6 +451,29 @@ def web_address(run):
         return re.search(r'WebAddress\[32\]\s*=\s*"([^"]*)"', f.read()).group(1)
 
 
+def wall_differences(picture, walls):
+    """The field's pixels that are a wall where the level (`walls`, the level
+    tool's picture of it) has none, or not the wall where it has one. The
+    pellet may lie on a wall's outline and the snake may cross it; the
+    pellet's satellite's last place is erased to black when it moves on, over
+    a wall too, at any of the nine places around the pellet's blue centre."""
+    blues = [(x, y) for y in range(FIELD_HEIGHT) for x in range(FIELD_WIDTH) if near(picture.pixel(x, y), PELLET_BLUE)]
+    pellet_places = {(x + dx, y + dy) for x, y in blues for dx, dy in PELLET_PLACES}
+    wrong = 0
+    for y in range(FIELD_HEIGHT):
+        for x in range(FIELD_WIDTH):
+            wanted = walls.pixel(x, y)
+            seen = picture.pixel(x, y)
+            is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
+            drawn_over = any(near(seen, c) for c in DRAWN_OVER_WALLS) or (
+                (x, y) in pellet_places and near(seen, (0, 0, 0)))
+            if is_wall and not near(seen, wanted) and not drawn_over:
+                wrong += 1
+            if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
+                wrong += 1
+    return wrong
+
+
 def bar_differences(screen, bar):
     wrong = 0
     for y in range(39):

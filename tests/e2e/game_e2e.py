@@ -18,11 +18,10 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_harness import (BANNER, BANNER_AREA, DRAWN_OVER_WALLS, FIELD_HEIGHT, FIELD_WIDTH,  # noqa: E402
-                         PAUSE_AREA, PAUSE_TEXT, PELLET_BLUE, PELLET_PLACES, SCREEN_HEIGHT, SCREEN_WIDTH,
-                         TOLERANCE, WALL_EDGE, WALL_FILL, PATIENCE, Failure, bar_differences, expect,
-                         heading, heading_after_a_turn, main, near, rendered_level, resident_kilobytes,
-                         status_bar, web_address)
+from e2e_harness import (BANNER, BANNER_AREA, FIELD_HEIGHT, FIELD_WIDTH, PAUSE_AREA, PAUSE_TEXT,  # noqa: E402
+                         PELLET_BLUE, SCREEN_HEIGHT, SCREEN_WIDTH, TOLERANCE, WALL_FILL, PATIENCE, Failure,
+                         bar_differences, expect, heading, heading_after_a_turn, main, rendered_level,
+                         resident_kilobytes, status_bar, wall_differences, web_address)
 
 
 def test_banner_then_walls_and_pellet(run):
@@ -44,25 +43,7 @@ def test_banner_then_walls_and_pellet(run):
     # Every wall pixel where the level tool draws one, and none elsewhere
     # (the snake and the pellet aside).
     walls = rendered_level(run)
-    # The pellet's nine places around its centre, which is blue: its
-    # satellite's last place is erased to black when it moves on, over a
-    # wall too.
-    blues = [(x, y) for y in range(FIELD_HEIGHT) for x in range(FIELD_WIDTH)
-             if near(running.pixel(x, y), PELLET_BLUE)]
-    pellet_places = {(x + dx, y + dy) for x, y in blues for dx, dy in PELLET_PLACES}
-    wrong = 0
-    for y in range(FIELD_HEIGHT):
-        for x in range(FIELD_WIDTH):
-            wanted = walls.pixel(x, y)
-            seen = running.pixel(x, y)
-            is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
-            # The pellet may lie on a wall's outline, and the snake may cross it.
-            drawn_over = any(near(seen, c) for c in DRAWN_OVER_WALLS) or (
-                (x, y) in pellet_places and near(seen, (0, 0, 0)))
-            if is_wall and not near(seen, wanted) and not drawn_over:
-                wrong += 1
-            if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
-                wrong += 1
+    wrong = wall_differences(running, walls)
     expect(wrong == 0, "%d pixels of the walls differ from the level's" % wrong)
     expect(running.count((0, 0, FIELD_WIDTH, FIELD_HEIGHT), PELLET_BLUE) > 0, "no pellet on the field")
 
