@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/pictures/deflate.h"
+
 namespace pictures {
 
 namespace {
@@ -109,19 +111,10 @@ std::vector<std::uint8_t> EncodePngFile(int width, int height, const std::vector
       raw.push_back(static_cast<std::uint8_t>(pixel >> 24));
     }
   }
-  // A zlib stream of stored deflate blocks of at most 65535 bytes each.
+  // A zlib stream: its header, the rows deflated, and their checksum.
   std::vector<std::uint8_t> stream = {0x78, 0x01};
-  std::size_t at = 0;
-  do {
-    const std::size_t size = std::min<std::size_t>(65535, raw.size() - at);
-    const bool last = at + size == raw.size();
-    stream.push_back(last ? 1 : 0);
-    PutLittle(stream, static_cast<std::uint32_t>(size), 2);
-    PutLittle(stream, static_cast<std::uint32_t>(~size & 0xFFFF), 2);
-    stream.insert(stream.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                  raw.begin() + static_cast<std::ptrdiff_t>(at + size));
-    at += size;
-  } while (at < raw.size());
+  const std::vector<std::uint8_t> deflated = DeflateRepeats(raw, 4, static_cast<std::size_t>(width) * 4 + 1);
+  stream.insert(stream.end(), deflated.begin(), deflated.end());
   PutBig(stream, Adler32(raw));
   PutChunk(file, "IDAT", stream);
   PutChunk(file, "IEND", {});
