@@ -4,7 +4,8 @@
 // (platform/web/browser.h) calls these functions; those that wait for the
 // browser suspend the game through Asyncify and resume it when they are done.
 mergeInto(LibraryManager.library, {
-  $GlimwormBrowser__postset: "GlimwormBrowser.Init(); Module[\"glimwormStop\"] = GlimwormBrowser.Stop;",
+  $GlimwormBrowser__postset: "GlimwormBrowser.Init(); Module[\"glimwormStop\"] = GlimwormBrowser.Stop; " +
+                             "Module[\"glimwormKey\"] = GlimwormBrowser.PageKey;",
   $GlimwormBrowser: {
     Width: 640,
     Height: 480,
@@ -130,6 +131,13 @@ mergeInto(LibraryManager.library, {
                               time: event.timeStamp,
                               alt: event.altKey, shift: event.shiftKey, capsLock: event.getModifierState("CapsLock") });
     },
+    // A key of the page's touch controls, pressed or let go: the same
+    // report as the keyboard's, into the same queue.
+    PageKey: function (code, down) {
+      if (GlimwormBrowser.canvas === null || GlimwormBrowser.BoxIsOpen()) return;
+      GlimwormBrowser.Queue({ kind: down ? 1 : 2, code: code, repeat: false, numLock: true, time: performance.now(),
+                              alt: false, shift: false, capsLock: false });
+    },
     Pointer: function (event) {
       var box = GlimwormBrowser.canvas.getBoundingClientRect();
       if (box.width === 0 || box.height === 0) return;
@@ -165,6 +173,18 @@ mergeInto(LibraryManager.library, {
       });
       GlimwormBrowser.listeners = [];
       GlimwormBrowser.events = [];
+      // Nothing of the page may hold on to the ended game: its channel is
+      // closed, and no waiter is left to call back into it.
+      if (GlimwormBrowser.channel !== null) {
+        GlimwormBrowser.channel.port1.onmessage = null;
+        GlimwormBrowser.channel.port1.close();
+        GlimwormBrowser.channel.port2.close();
+        GlimwormBrowser.channel = null;
+      }
+      GlimwormBrowser.wakeUp = null;
+      GlimwormBrowser.eventWaiter = null;
+      GlimwormBrowser.frameRateWaiters = [];
+      GlimwormBrowser.canvas = null;
     },
   },
 
