@@ -1,5 +1,6 @@
 # glimworm-web-zip: the site as one zip for any static web host,
-# glimworm-VERSION-web.zip in the build directory: one folder with the page,
+# glimworm-VERSION-web.zip in the build directory: one folder with the page
+# (its script, manifest, icons and service worker),
 # the game's script and WebAssembly, its three data files and the built-in
 # font's licence.
 #
@@ -9,7 +10,8 @@ set(GLIMWORM_WEB_ZIP ${CMAKE_BINARY_DIR}/${GLIMWORM_WEB_ZIP_NAME}.zip)
 set(web_zip_stage ${CMAKE_BINARY_DIR}/web-zip)
 set(web_zip_folder ${web_zip_stage}/${GLIMWORM_WEB_ZIP_NAME})
 
-set(web_site_files index.html glimworm.js glimworm.wasm level01.lvl title.bmp splath.bmp)
+set(web_site_files index.html page.css page.js glimworm.js glimworm.wasm level01.lvl title.bmp splath.bmp glimworm.webmanifest
+                   glimworm-sw.js icon-32.png icon-192.png icon-512.png)
 list(TRANSFORM web_site_files PREPEND ${GLIMWORM_RUN_DIR}/)
 add_custom_command(
   OUTPUT ${GLIMWORM_WEB_ZIP}

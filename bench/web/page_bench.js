@@ -150,7 +150,7 @@ async function Main() {
     // The page's weight.
     let bytes = 0, gzipped = 0;
     const files = [];
-    for (const file of ["index.html", "glimworm.js", "glimworm.wasm", "level01.lvl", "title.bmp", "splath.bmp"]) {
+    for (const file of ["index.html", "page.css", "page.js", "glimworm.js", "glimworm.wasm", "level01.lvl", "title.bmp", "splath.bmp"]) {
       const content = fs.readFileSync(path.join(site, file));
       const packed = zlib.gzipSync(content, { level: 9 }).length;
       bytes += content.length;

@@ -43,6 +43,11 @@ const PAUSE_AREA = [293, 235, 5 * 8, 16];
 // Where the test level has walls.
 const WALL_AREA = [450, 50, 105, 5];
 
+// The built site's files that every test's site has; the data files are
+// the test's own.
+const SiteFiles = ["index.html", "page.css", "page.js", "glimworm.js", "glimworm.wasm", "glimworm.webmanifest", "glimworm-sw.js",
+                   "icon-32.png", "icon-192.png", "icon-512.png"];
+
 class Failure extends Error {}
 
 function expect(condition, message) {
@@ -169,12 +174,15 @@ function ReadPng(bytes, name) {
 }
 
 // A static file server for one folder, on a port the system chooses. Files
-// named in `failing` answer with a server error, as a broken host would.
-function Serve(folder, failing) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+// named in `failing` answer with a server error, as a broken host would;
+// `answer` may take any request first.
+function Serve(folder, failing, answer = null) {
+  const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png",
+                  ".webmanifest": "application/manifest+json" };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname).replace(/^\/+/, "") ||
                  "index.html";
+    if (answer !== null && answer(name, request, response)) return;
     if (failing.includes(name)) {
       response.writeHead(500, { "Content-Type": "text/plain" });
       response.end("failing on purpose");
@@ -233,9 +241,7 @@ class Run {
 
   // The site: the built page with the test's own data files.
   layOut({ title = true, level = true } = {}) {
-    for (const file of ["index.html", "glimworm.js", "glimworm.wasm"]) {
-      fs.copyFileSync(path.join(this.options.site, file), path.join(this.site, file));
-    }
+    for (const file of SiteFiles) fs.copyFileSync(path.join(this.options.site, file), path.join(this.site, file));
     const o = this.options;
     if (level) this.tool([o.levelTool, "compile", o.level, path.join(this.site, "level01.lvl")]);
     for (const picture of title ? ["title", "splath"] : ["splath"]) {
@@ -243,12 +249,15 @@ class Run {
     }
   }
 
-  async open({ width = SCREEN_WIDTH, height = SCREEN_HEIGHT, initScript = null } = {}) {
-    this.server = await Serve(this.site, this.failing);
+  // `browser` adds to the context's options (a phone's touch and device
+  // pixels, JavaScript off); `answer(name, request, response)` may answer a
+  // request itself, returning true when it has.
+  async open({ width = SCREEN_WIDTH, height = SCREEN_HEIGHT, initScript = null, browser = {}, answer = null } = {}) {
+    this.server = await Serve(this.site, this.failing, answer);
     this.address = "http://127.0.0.1:" + this.server.address().port + "/";
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "glimworm-chromium-"));
     this.context = await chromium.launchPersistentContext(this.profile, {
-      executablePath: ChromiumPath(), headless: true, args: ChromiumArguments, viewport: { width, height },
+      executablePath: ChromiumPath(), headless: true, args: ChromiumArguments, viewport: { width, height }, ...browser,
     });
     this.page = this.context.pages()[0] || (await this.context.newPage());
     this.console = [];
@@ -451,6 +460,6 @@ async function Main(tests) {
 
 module.exports = {
   FIELD_WIDTH, FIELD_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT, Colours, PELLET_PLACES, BANNER_AREA, PAUSE_AREA,
-  WALL_AREA, Failure, expect, same, Picture, ReadBmp, ReadPng, Serve, ChromiumArguments, ChromiumPath, Sleep, Run,
+  WALL_AREA, SiteFiles, Failure, expect, same, Picture, ReadBmp, ReadPng, Serve, ChromiumArguments, ChromiumPath, Sleep, Run,
   RenderedLevel, StatusBar, WebAddress, BarDifferences, Head, StepBetween, HeadingAfterATurn, Main,
 };
