@@ -75,6 +75,20 @@
   // beside it (split left and right) in landscape, in CSS pixels.
   var ControlsBelow = 200, ControlsBeside = 190;
 
+  // A device pixel near `at` whose place in CSS pixels the browser's layout
+  // keeps exactly (it counts in 64ths of a CSS pixel): elsewhere the
+  // picture's edge would be blended into the black around it.
+  function OnTheGrid(at, ratio) {
+    for (var off = 0; off < 64; off++) {
+      for (var sign = -1; sign <= 1; sign += 2) {
+        var candidate = at + sign * off;
+        var sixtyFourths = (candidate / ratio) * 64;
+        if (candidate >= 0 && Math.abs(sixtyFourths - Math.round(sixtyFourths)) < 1e-6) return candidate;
+      }
+    }
+    return at;
+  }
+
   function Place() {
     var view = ViewportSize();
     var ratio = window.devicePixelRatio || 1;
@@ -95,11 +109,15 @@
     // Centred on a device pixel's edge.
     var left = Math.round(area.left * ratio) + Math.floor((deviceWidth - pictureWidth) / 2);
     var top = Math.round(area.top * ratio) + Math.floor((deviceHeight - pictureHeight) / 2);
+    // Placed and scaled by a transform, whose numbers the browser keeps as
+    // they are: a width and a place in CSS pixels would be rounded to its
+    // layout's 64ths, and the picture's columns would drift off the device
+    // pixels.
     canvas.style.maxWidth = "none";
-    canvas.style.width = pictureWidth / ratio + "px";
-    canvas.style.height = pictureHeight / ratio + "px";
-    canvas.style.left = left / ratio + "px";
-    canvas.style.top = top / ratio + "px";
+    canvas.style.width = Width + "px";
+    canvas.style.height = Height + "px";
+    canvas.style.transform = "translate(" + left / ratio + "px, " + top / ratio + "px) scale(" +
+                             pictureWidth / Width / ratio + ", " + pictureHeight / Height / ratio + ")";
     root.dataset.glimwormScale = String(Math.round(scale * 1000) / 1000);
 
     controls.hidden = !showControls;
