@@ -68,7 +68,8 @@ int glimworm_web_frame_rate();
 
 // Called by the device for each picture shown: 640 x 480 exact colours
 // (0x00BBGGRR), top row first; they are read and reach the canvas at the next
-// animation frame, and must stay as they are until then.
+// animation frame, in the 16-bit screen's colours as the desktop shows them,
+// and must stay as they are until then.
 void glimworm_web_show_picture(const std::uint32_t* pixels);
 
 // Puts the picture that waits for an animation frame on the canvas now.

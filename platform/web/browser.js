@@ -55,7 +55,23 @@ mergeInto(LibraryManager.library, {
       requestAnimationFrame(sample);
       setTimeout(function () { settle(0); }, 1000);
     },
+    // The colour that the desktop shows for each 16-bit screen value, as
+    // the canvas's bytes R, G, B and an opaque alpha: SDL widens red and
+    // blue to v * 255 / 31, rounded down, and green by its top and low three
+    // bits apart, each v * 255 / 63 rounded down, added (so full green is
+    // 254).
+    screenColours: null,
+    ScreenColours: function () {
+      var widen5 = function (v) { return Math.floor(v * 255 / 31); };
+      var widen6 = function (v) { return Math.floor((v & 0x38) * 255 / 63) + Math.floor((v & 7) * 255 / 63); };
+      var table = new Uint32Array(65536);
+      for (var value = 0; value < 65536; value++) {
+        table[value] = 0xFF000000 | (widen5(value & 0x1F) << 16) | (widen6((value >> 5) & 0x3F) << 8) | widen5(value >> 11);
+      }
+      return table;
+    },
     Init: function () {
+      GlimwormBrowser.screenColours = GlimwormBrowser.ScreenColours();
       if (typeof requestAnimationFrame === "function") GlimwormBrowser.SampleFrames();
       if (typeof MessageChannel === "function") {
         GlimwormBrowser.channel = new MessageChannel();
@@ -148,12 +164,17 @@ mergeInto(LibraryManager.library, {
     Draw: function () {
       GlimwormBrowser.frameAsked = false;
       if (!GlimwormBrowser.pending) return;
-      // Exact colours, 0x00BBGGRR, are the canvas's bytes R, G, B and an
-      // opaque alpha.
+      // The picture's exact colours, 0x00BBGGRR, as the desktop's 16-bit
+      // screen holds them (Rgb565FromColor in platform/direct_draw.h) and
+      // shows them (ScreenColours).
       var count = GlimwormBrowser.Width * GlimwormBrowser.Height;
       var source = HEAPU32.subarray(GlimwormBrowser.pixels >> 2, (GlimwormBrowser.pixels >> 2) + count);
       var target = GlimwormBrowser.target;
-      for (var i = 0; i < count; i++) target[i] = source[i] | 0xFF000000;
+      var shown = GlimwormBrowser.screenColours;
+      for (var i = 0; i < count; i++) {
+        var colour = source[i];
+        target[i] = shown[((colour & 0xF8) << 8) | ((colour >>> 5) & 0x7E0) | ((colour >>> 19) & 0x1F)];
+      }
       GlimwormBrowser.context.putImageData(GlimwormBrowser.image, 0, 0);
       GlimwormBrowser.pending = false;
       GlimwormBrowser.Timing("shown", 0);
@@ -213,7 +234,8 @@ mergeInto(LibraryManager.library, {
   glimworm_web_page_height: function () { return window.innerHeight | 0; },
 
   // Hands a 640 x 480 picture of exact colours (0x00BBGGRR, top row first)
-  // to the canvas, at the next animation frame: it is read then, and must
+  // to the canvas, in the 16-bit screen's colours, at the next animation
+  // frame: it is read then, and must
   // stay as it is until it has been drawn. A hidden page gets no frames, and
   // its picture goes to the canvas at once.
   glimworm_web_show_picture__deps: ["$GlimwormBrowser"],

@@ -23,7 +23,7 @@ function CatchTheBanner() {
       const context = canvas.getContext("2d");
       const area = context.getImageData(x, y, width, height).data;
       for (let i = 0; i < area.length; i += 4) {
-        if (area[i] === 255 && area[i + 1] === 255 && area[i + 2] === 50) {
+        if (area[i] === 255 && area[i + 1] === 254 && area[i + 2] === 49) {  // the banner's (255, 255, 50) on screen
           const all = context.getImageData(0, 0, canvas.width, canvas.height).data;
           let text = "";
           for (let j = 0; j < all.length; j += 4) text += String.fromCharCode(all[j], all[j + 1], all[j + 2]);
@@ -49,7 +49,7 @@ async function TestBannerThenWallsAndPellet(run) {
   await run.shot("running");
   expect(running.count(h.BANNER_AREA, Colours.banner) === 0, "the banner is still there with the walls");
   // Every wall pixel where the level tool draws one, and none elsewhere
-  // (the snake and the pellet aside), in their exact colours.
+  // (the snake and the pellet aside), in their colours on screen.
   const walls = h.RenderedLevel(run);
   const blues = [];
   for (let y = 0; y < h.FIELD_HEIGHT; y++) {

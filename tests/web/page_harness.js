@@ -4,8 +4,8 @@
 // WebAssembly, with the test's own level and pictures made by the build
 // machine's tools), serves it from a port that the system chooses, and opens
 // it in a headless Chromium with a profile of its own. Keys come from
-// Chromium's own input, pictures are read from the page's canvas (the exact
-// colours the game drew) and screenshots of the whole page are kept as PNG
+// Chromium's own input, pictures are read from the page's canvas (the
+// colours the game drew, as the 16-bit screen shows them) and screenshots of the whole page are kept as PNG
 // in the test's directory for a look afterwards.
 //
 //     node page_e2e.js TEST --site ... --level-tool ... --pictures-tool ...
@@ -23,16 +23,28 @@ const { chromium } = require("playwright-core");
 const FIELD_WIDTH = 640, FIELD_HEIGHT = 441;
 const SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
 
-// The game's colours, exact on the page's canvas.
+// The 16-bit screen's colour for an exact one, as the Linux game shows it
+// and the page's canvas too: red and blue keep their top 5 bits and green
+// its top 6, and SDL widens them back to 8: red and blue to v * 255 / 31,
+// green by its top and low three bits apart, each v * 255 / 63; each part
+// rounded down.
+function OnScreen([r, g, b]) {
+  const widen5 = (v) => Math.floor((v >> 3) * 255 / 31);
+  const widen6 = (v) => Math.floor((v & 0xe0) / 4 * 255 / 63) + Math.floor(((v >> 2) & 7) * 255 / 63);
+  return [widen5(r), widen6(g), widen5(b)];
+}
+
+// The game's colours as the page's canvas shows them.
 const Colours = {
   black: [0, 0, 0],
-  green: [0, 255, 0],
-  pelletBlue: [0, 0, 255],
-  pelletArms: [[0, 0, 221], [0, 0, 187]],
-  wallEdge: [128, 128, 128],
-  wallFill: [192, 192, 192],
-  banner: [255, 255, 50],
-  pauseText: [200, 200, 0],
+  green: OnScreen([0, 255, 0]),
+  pelletBlue: OnScreen([0, 0, 255]),
+  pelletArms: [OnScreen([0, 0, 221]), OnScreen([0, 0, 187])],
+  wallEdge: OnScreen([128, 128, 128]),
+  wallFill: OnScreen([192, 192, 192]),
+  banner: OnScreen([255, 255, 50]),
+  pauseText: OnScreen([200, 200, 0]),
+  // Exact: the expected status bar is drawn in it, then shown as the screen would.
   statusText: [255, 231, 52],
 };
 // The centre, the four arms and the satellite's four places, from the centre.
@@ -77,6 +89,12 @@ class Picture {
       for (let x = x0; x < x0 + w; x++) if (same(this.pixel(x, y), wanted)) found++;
     }
     return found;
+  }
+  // The picture in the 16-bit screen's colours.
+  onScreen() {
+    const rgb = new Uint8Array(this.rgb.length);
+    for (let at = 0; at < rgb.length; at += 3) rgb.set(OnScreen(this.rgb.subarray(at, at + 3)), at);
+    return new Picture(this.width, this.height, rgb, this.name);
   }
   rows(top, bottom) {
     return this.rgb.subarray(top * this.width * 3, bottom * this.width * 3);
@@ -347,7 +365,7 @@ class Run {
 function RenderedLevel(run) {
   const file = path.join(run.directory, "expected-walls.bmp");
   run.tool([run.options.levelTool, "render", path.join(run.site, "level01.lvl"), file]);
-  return ReadBmp(file);
+  return ReadBmp(file).onScreen();
 }
 
 // The status bar as it should look: the shipped picture with the counters
@@ -362,7 +380,7 @@ function StatusBar(run, texts, name) {
   fs.writeFileSync(source, description);
   const file = path.join(run.directory, name + ".bmp");
   run.tool([run.options.picturesTool, source, file]);
-  return ReadBmp(file);
+  return ReadBmp(file).onScreen();
 }
 
 function WebAddress(run) {
@@ -459,7 +477,7 @@ async function Main(tests) {
 }
 
 module.exports = {
-  FIELD_WIDTH, FIELD_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT, Colours, PELLET_PLACES, BANNER_AREA, PAUSE_AREA,
+  FIELD_WIDTH, FIELD_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT, OnScreen, Colours, PELLET_PLACES, BANNER_AREA, PAUSE_AREA,
   WALL_AREA, SiteFiles, Failure, expect, same, Picture, ReadBmp, ReadPng, Serve, ChromiumArguments, ChromiumPath, Sleep, Run,
   RenderedLevel, StatusBar, WebAddress, BarDifferences, Head, StepBetween, HeadingAfterATurn, Main,
 };
