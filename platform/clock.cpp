@@ -13,14 +13,14 @@ std::uint32_t SteadyMilliseconds() {
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr))); }
-
 ClockReading realMilliseconds = SteadyMilliseconds;
 ClockReading realWallClock = CalendarSeconds;
 ClockReading replacedMilliseconds = nullptr;
 ClockReading replacedWallClock = nullptr;
 
 }  // namespace
+
+std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr))); }
 
 std::uint32_t timeGetTime() { return (replacedMilliseconds != nullptr ? replacedMilliseconds : realMilliseconds)(); }
 std::uint32_t WallClockSeconds() { return (replacedWallClock != nullptr ? replacedWallClock : realWallClock)(); }

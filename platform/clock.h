@@ -14,6 +14,10 @@ std::uint32_t timeGetTime();
 // Whole seconds since 1970-01-01 00:00:00 UTC, modulo 2^32.
 std::uint32_t WallClockSeconds();
 
+// The calendar's own reading, as the standard library keeps it: the wall
+// clock of every host that has one, which its back end answers with.
+std::uint32_t CalendarSeconds();
+
 using ClockReading = std::uint32_t (*)();
 
 // Puts a clock of the caller's in place of the real one; nullptr brings the

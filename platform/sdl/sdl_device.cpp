@@ -6,6 +6,7 @@
 #include <ctime>
 #include <new>
 
+#include "platform/clock.h"
 #include "platform/error_line.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/presenter.h"
@@ -294,9 +295,7 @@ std::uint32_t SdlDevice::Milliseconds() {
   return static_cast<std::uint32_t>(milliseconds);
 }
 
-std::uint32_t SdlDevice::WallSeconds() {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
-}
+std::uint32_t SdlDevice::WallSeconds() { return CalendarSeconds(); }
 
 std::vector<SDL_Window*>& OpenedWindows() {
   static std::vector<SDL_Window*> windows;

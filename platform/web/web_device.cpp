@@ -5,10 +5,10 @@
 // that the game's loop, which never waits, leaves the page responsive.
 #include <emscripten.h>
 
-#include <ctime>
 #include <deque>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/error_line.h"
 #include "platform/hosted/host_device.h"
 #include "platform/polled_pads.h"
@@ -109,9 +109,7 @@ class WebDevice final : public hosted::HostDevice {
     GiveTheBrowserItsTurn();
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
   }
-  std::uint32_t WallSeconds() override {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
-  }
+  std::uint32_t WallSeconds() override { return CalendarSeconds(); }
 
   // Once a pass of the game's loop: the browser's turn, and the gamepads
   // read, whose keys the next NextEvent hands over.
