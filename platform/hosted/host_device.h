@@ -71,11 +71,9 @@ struct HostEvent {
   HostWindowId window = 0;
 
   // Keys: the Windows virtual-key code, already translated by the device's
-  // key table (0 for a key that has no code: the event is then dropped), the
-  // key's scan code for the report's lParam, and the modifiers as they are
-  // with this event.
+  // key table (0 for a key that has no code: the event is then dropped), and
+  // the modifiers as they are with this event.
   UINT virtualKey = 0;
-  unsigned scanCode = 0;
   bool repeat = false;    // an auto-repeat of a key that is held down
   bool alt = false;       // Alt is held: the report is the system's
   bool shift = false;     // Shift is held

@@ -12,12 +12,12 @@ namespace {
 
 bool programActive = false;
 
-// A key report's lParam: repeat count 1, the scan code in bits 16 to 23, and
-// bit 30 set when the key was already down (an auto-repeat); a key-up has
-// bits 30 and 31 set.
+// A key report's lParam: repeat count 1, and bit 30 set when the key was
+// already down (an auto-repeat); a key-up has bits 30 and 31 set. The scan
+// code's bits stay 0: the game reads the key by its virtual-key code alone,
+// and no host but Windows knows Windows' scan codes.
 LPARAM KeyReportParameter(const HostEvent& key) {
   std::uintptr_t parameter = 1;
-  parameter |= (static_cast<std::uintptr_t>(key.scanCode) & 0xFF) << 16;
   if (key.repeat) parameter |= std::uintptr_t{1} << 30;
   if (key.kind == HostEvent::Kind::KeyUp) parameter |= (std::uintptr_t{1} << 30) | (std::uintptr_t{1} << 31);
   return static_cast<LPARAM>(parameter);

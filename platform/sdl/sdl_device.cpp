@@ -20,7 +20,6 @@ hosted::HostEvent KeyEvent(const SDL_KeyboardEvent& key) {
   event.kind = key.state == SDL_PRESSED ? hosted::HostEvent::Kind::KeyDown : hosted::HostEvent::Kind::KeyUp;
   event.window = key.windowID;
   event.virtualKey = VirtualKeyFor(key.keysym);
-  event.scanCode = static_cast<unsigned>(key.keysym.scancode);
   event.repeat = key.repeat != 0;
   const SDL_Keymod modifiers = SDL_GetModState();
   event.alt = (key.keysym.mod & KMOD_ALT) != 0;
