@@ -44,7 +44,8 @@ void KnownFormatPacking(const platform::PixelGrid& field, std::vector<unsigned c
 void FieldPackedByItsMasksAgainstKnownRgb565(benchmark::State& state) {
   const platform::PixelGrid field = BusyField();
   platform::PixelFormat rgb565;
-  if (!platform::PixelFormatFromMasks(16, 0xF800, 0x07E0, 0x001F, &rgb565)) {
+  if (!platform::PixelFormatFromMasks(16, platform::Rgb565Masks.red, platform::Rgb565Masks.green,
+                                      platform::Rgb565Masks.blue, &rgb565)) {
     state.SkipWithError("no RGB565 format");
     return;
   }

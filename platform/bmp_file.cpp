@@ -360,7 +360,7 @@ bool DecodeRuns(const Layout& layout, RunStream& stream, PixelGrid& picture, std
 
 PixelFormat PlainPixelFormat(int bits) {
   PixelFormat format;
-  if (bits == 16) PixelFormatFromMasks(16, 0x7C00, 0x03E0, 0x001F, &format);
+  if (bits == 16) PixelFormatFromMasks(16, Rgb555Masks.red, Rgb555Masks.green, Rgb555Masks.blue, &format);
   if (bits == 32) PixelFormatFromMasks(32, 0xFF0000, 0x00FF00, 0x0000FF, &format);
   return format;
 }

@@ -109,11 +109,11 @@ void PackGrid(const PixelGrid& grid, const PixelFormat& format, unsigned char* m
     // The display mode's depth, and the whole picture goes through here in
     // every frame. The two layouts that 16-bit displays have get shifts
     // known to the compiler, which then widens the loop.
-    const auto is = [&](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-      return format.red.mask == red && format.green.mask == green && format.blue.mask == blue;
+    const auto is = [&](const ChannelMasks& masks) {
+      return format.red.mask == masks.red && format.green.mask == masks.green && format.blue.mask == masks.blue;
     };
-    if (is(0xF800, 0x07E0, 0x001F)) return PackRows16<3, 11, 2, 5, 3, 0>(grid, memory, pitch);
-    if (is(0x7C00, 0x03E0, 0x001F)) return PackRows16<3, 10, 3, 5, 3, 0>(grid, memory, pitch);
+    if (is(Rgb565Masks)) return PackRows16<3, 11, 2, 5, 3, 0>(grid, memory, pitch);
+    if (is(Rgb555Masks)) return PackRows16<3, 10, 3, 5, 3, 0>(grid, memory, pitch);
   }
   for (long y = 0; y < grid.height; ++y) {
     unsigned char* row = memory + y * pitch;

@@ -13,6 +13,17 @@
 
 namespace platform {
 
+// The two layouts of 16-bit pixels that displays have: the display mode's
+// RGB565 (five bits of red, six of green, five of blue) and RGB555, the one a
+// 16-bit BMP file has when it gives no masks.
+struct ChannelMasks {
+  std::uint32_t red;
+  std::uint32_t green;
+  std::uint32_t blue;
+};
+inline constexpr ChannelMasks Rgb565Masks{0xF800, 0x07E0, 0x001F};
+inline constexpr ChannelMasks Rgb555Masks{0x7C00, 0x03E0, 0x001F};
+
 // One channel of a pixel: its bits lie under `mask`, the lowest at `shift`.
 struct PixelChannel {
   std::uint32_t mask = 0;

@@ -38,15 +38,11 @@ namespace {
 // getting no surface.
 constexpr DWORD LargestSurfaceSide = 16384;
 
-constexpr DWORD RedMask565 = 0xF800;
-constexpr DWORD GreenMask565 = 0x07E0;
-constexpr DWORD BlueMask565 = 0x001F;
-
 // The format of locked memory, the display mode's.
 const PixelFormat& LockedFormat() {
   static const PixelFormat format = [] {
     PixelFormat made;
-    PixelFormatFromMasks(16, RedMask565, GreenMask565, BlueMask565, &made);
+    PixelFormatFromMasks(16, Rgb565Masks.red, Rgb565Masks.green, Rgb565Masks.blue, &made);
     return made;
   }();
   return format;
@@ -194,8 +190,8 @@ HRESULT HostedDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawS
   // but no other.
   if ((description->dwFlags & DDSD_PIXELFORMAT) != 0) {
     const DDPIXELFORMAT& format = description->ddpfPixelFormat;
-    if (format.dwRGBBitCount != 16 || format.dwRBitMask != RedMask565 || format.dwGBitMask != GreenMask565 ||
-        format.dwBBitMask != BlueMask565) {
+    if (format.dwRGBBitCount != 16 || format.dwRBitMask != Rgb565Masks.red || format.dwGBitMask != Rgb565Masks.green ||
+        format.dwBBitMask != Rgb565Masks.blue) {
       return DDERR_INVALIDPARAMS;
     }
   }
@@ -293,9 +289,9 @@ void HostedSurface::Describe(DDSURFACEDESC* description) const {
   description->lPitch = pitchPixels * 2;
   description->ddpfPixelFormat.dwFlags = DDPF_RGB;
   description->ddpfPixelFormat.dwRGBBitCount = 16;
-  description->ddpfPixelFormat.dwRBitMask = RedMask565;
-  description->ddpfPixelFormat.dwGBitMask = GreenMask565;
-  description->ddpfPixelFormat.dwBBitMask = BlueMask565;
+  description->ddpfPixelFormat.dwRBitMask = Rgb565Masks.red;
+  description->ddpfPixelFormat.dwGBitMask = Rgb565Masks.green;
+  description->ddpfPixelFormat.dwBBitMask = Rgb565Masks.blue;
   switch (kind) {
     case SurfaceKind::Primary:
       description->ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER;
