@@ -18,6 +18,7 @@
 #include "display/display_setup.h"
 #include "display/frame_presentation.h"
 #include "game/game_states.h"
+#include "game/snake.h"
 #include "platform/hosted/window_object.h"
 
 namespace {
@@ -160,9 +161,9 @@ void RunningSteps(benchmark::State& state) {
   state.counters["p50_ms"] = p50;
   state.counters["p99_ms"] = p99;
   state.counters["max_ms"] = lasted.back();
-  state.counters["p99_over_40ms"] = p99 - 40;
-  state.counters["ratio_median_to_40ms"] = p50 / 40;
-  state.counters["ratio_p99_to_40ms"] = p99 / 40;
+  state.counters["p99_over_40ms"] = p99 - StepMilliseconds;
+  state.counters["ratio_median_to_40ms"] = p50 / StepMilliseconds;
+  state.counters["ratio_p99_to_40ms"] = p99 / StepMilliseconds;
   const double flipMedian = Median(flips.microseconds);
   const double bareMedian = Median(barePresents);
   state.counters["flip_us"] = flipMedian;
