@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "tests/display/fake_display.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/test_window.h"
 
 using namespace platform;
 using testing_pictures::Pattern;
@@ -44,17 +45,7 @@ LRESULT WindowProcedure(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 // A window of the back end's whose procedure is the one above.
-HWND MakeWindow() {
-  static const ATOM registered = [] {
-    WNDCLASSA windowClass;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.lpszClassName = "DisplaySetUpTest";
-    return RegisterClassA(&windowClass);
-  }();
-  if (registered == 0) return nullptr;
-  return CreateWindowExA(0, "DisplaySetUpTest", "display set-up", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
+HWND MakeWindow() { return testing_support::MakeTestWindow("DisplaySetUpTest", WindowProcedure, "display set-up"); }
 
 const PixelGrid TitlePicture = Pattern(641, 40);
 const PixelGrid SplashPicture = Pattern(33, 17);

@@ -9,6 +9,7 @@
 #include "platform/hosted/screen_pace.h"
 #include "platform/hosted/window_object.h"
 #include "tests/platform/hosted/scripted_device.h"
+#include "tests/support/display_surfaces.h"
 
 using namespace platform;
 using hosted::ScreenArea;
@@ -29,22 +30,11 @@ class FlipChain : public ::testing::Test {
     hosted::ReplaceRefreshClock(FakeClock);
     window.hostWindow = 7;
     ASSERT_EQ(DirectDrawCreate(nullptr, &display, nullptr), DD_OK);
-    ASSERT_EQ(display->SetCooperativeLevel(&window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(display->SetDisplayMode(640, 480, 16), DD_OK);
-    DDSURFACEDESC description;
-    description.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    description.dwBackBufferCount = 1;
-    ASSERT_EQ(display->CreateSurface(&description, &primary, nullptr), DD_OK);
-    DDSCAPS caps;
-    caps.dwCaps = DDSCAPS_BACKBUFFER;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-    description = DDSURFACEDESC{};
-    description.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    description.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    description.dwWidth = 640;
-    description.dwHeight = 441;
-    ASSERT_EQ(display->CreateSurface(&description, &field, nullptr), DD_OK);
+    testing_surfaces::TakeScreen(display, &window);
+    testing_surfaces::MakeFlipChain(display, &primary, &back);
+    if (HasFatalFailure()) return;
+    field = testing_surfaces::Offscreen(display, 640, 441);
+    ASSERT_NE(field, nullptr);
   }
   void TearDown() override {
     display->Release();
@@ -102,23 +92,7 @@ TEST_F(FlipChain, WhileTheHostHoldsThePictureOnlyTheChainIsStillDrawing) {
 TEST_F(FlipChain, CopiesAndFlipsAreStillDrawingUntilTheRefreshAfterTheFlip) {
   RECT corner{639, 440, 640, 441};
   const std::uint64_t start = FakeNow;
-  struct Moment {
-    std::uint64_t at;
-    HRESULT expected;
-  };
-  const Moment moments[] = {
-      {start, DD_OK},
-      {start + 1, DDERR_WASSTILLDRAWING},
-      {start + refresh - 1, DDERR_WASSTILLDRAWING},
-      {start + refresh, DD_OK},
-      {start + refresh + refresh / 2, DDERR_WASSTILLDRAWING},
-      {start + 2 * refresh, DD_OK},
-      // A late flip waits only for the refresh after it, on the same beat.
-      {start + 5 * refresh + refresh / 3, DD_OK},
-      {start + 6 * refresh - 1, DDERR_WASSTILLDRAWING},
-      {start + 6 * refresh, DD_OK},
-  };
-  for (const Moment& moment : moments) {
+  for (const testing_surfaces::RefreshMoment& moment : testing_surfaces::RefreshMoments(start, refresh)) {
     FakeNow = moment.at;
     EXPECT_EQ(back->BltFast(639, 440, field, &corner, DDBLTFAST_NOCOLORKEY), moment.expected) << moment.at - start;
     EXPECT_EQ(primary->Flip(nullptr, 0), moment.expected) << moment.at - start;

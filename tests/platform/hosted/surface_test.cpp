@@ -11,12 +11,17 @@
 #include "platform/direct_draw.h"
 #include "platform/hosted/window_object.h"
 #include "tests/platform/hosted/scripted_device.h"
+#include "tests/support/display_surfaces.h"
 
 using namespace platform;
+using testing_surfaces::MakePrimary;
+using testing_surfaces::Offscreen;
+using testing_surfaces::Paint;
+using testing_surfaces::PixelOf;
+using testing_surfaces::TakeScreen;
 
 namespace {
 
-constexpr DWORD FullScreen = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN;
 constexpr COLORREF WallEdge = RGB(128, 128, 128);
 
 class HostedDisplay : public ::testing::Test {
@@ -29,74 +34,13 @@ class HostedDisplay : public ::testing::Test {
     if (display != nullptr) display->Release();
   }
 
-  void TakeScreen() {
-    ASSERT_EQ(display->SetCooperativeLevel(&window, FullScreen), DD_OK);
-    ASSERT_EQ(display->SetDisplayMode(640, 480, 16), DD_OK);
-  }
-
-  HRESULT MakePrimary(IDirectDrawSurface** surface, DWORD backBuffers = 1) {
-    DDSURFACEDESC description;
-    description.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    description.dwBackBufferCount = backBuffers;
-    return display->CreateSurface(&description, surface, nullptr);
-  }
-
-  IDirectDrawSurface* Offscreen(DWORD width, DWORD height) {
-    DDSURFACEDESC description;
-    description.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    description.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    description.dwWidth = width;
-    description.dwHeight = height;
-    IDirectDrawSurface* surface = nullptr;
-    EXPECT_EQ(display->CreateSurface(&description, &surface, nullptr), DD_OK);
-    return surface;
-  }
-
   Window window;
   IDirectDraw* display = nullptr;
 };
 
-// Draws through a canvas on the surface.
-void Paint(IDirectDrawSurface* surface, const std::vector<std::tuple<int, int, COLORREF>>& pixels) {
-  HDC canvas = nullptr;
-  ASSERT_EQ(surface->GetDC(&canvas), DD_OK);
-  for (const auto& [x, y, colour] : pixels) SetPixel(canvas, x, y, colour);
-  ASSERT_EQ(surface->ReleaseDC(canvas), DD_OK);
-}
-
-COLORREF PixelOf(IDirectDrawSurface* surface, int x, int y) {
-  HDC canvas = nullptr;
-  EXPECT_EQ(surface->GetDC(&canvas), DD_OK);
-  const COLORREF colour = GetPixel(canvas, x, y);
-  surface->ReleaseDC(canvas);
-  return colour;
-}
-
 TEST_F(HostedDisplay, TheScreenIsTakenInOrder) {
-  IDirectDrawSurface* primary = nullptr;
-  EXPECT_EQ(MakePrimary(&primary), DDERR_NOCOOPERATIVELEVELSET);
-  EXPECT_EQ(primary, nullptr);
-  EXPECT_EQ(display->SetDisplayMode(640, 480, 16), DDERR_NOEXCLUSIVEMODE);
-  EXPECT_EQ(display->SetCooperativeLevel(&window, DDSCL_FULLSCREEN), DDERR_INVALIDPARAMS);
-  EXPECT_EQ(display->SetCooperativeLevel(nullptr, FullScreen), DDERR_INVALIDPARAMS);
-
-  ASSERT_EQ(display->SetCooperativeLevel(&window, FullScreen), DD_OK);
-  EXPECT_EQ(hosted_testing::Device().screenTaken, window.hostWindow);
-  EXPECT_EQ(MakePrimary(&primary), DDERR_NOEXCLUSIVEMODE) << "no mode yet";
-  EXPECT_EQ(display->SetDisplayMode(640, 480, 32), DDERR_UNSUPPORTEDMODE);
-  EXPECT_EQ(display->SetDisplayMode(0, 480, 16), DDERR_UNSUPPORTEDMODE);
-  ASSERT_EQ(display->SetDisplayMode(640, 480, 16), DD_OK);
-
-  EXPECT_EQ(MakePrimary(&primary, 2), DDERR_INVALIDPARAMS) << "the flip chain has one back buffer";
-  ASSERT_EQ(MakePrimary(&primary), DD_OK);
-  IDirectDrawSurface* second = nullptr;
-  EXPECT_EQ(MakePrimary(&second), DDERR_PRIMARYSURFACEALREADYEXISTS);
-  EXPECT_EQ(display->SetDisplayMode(800, 600, 16), DDERR_PRIMARYSURFACEALREADYEXISTS);
-
-  // Releasing the primary ends its chain, and the screen can have a new one.
-  EXPECT_EQ(primary->Release(), 0u);
-  EXPECT_EQ(MakePrimary(&primary), DD_OK);
+  testing_surfaces::ExpectTheScreenTakenInOrder(
+      display, &window, [&] { EXPECT_EQ(hosted_testing::Device().screenTaken, window.hostWindow); });
 }
 
 struct SurfaceRequest {
@@ -110,20 +54,20 @@ struct SurfaceRequest {
   HRESULT expected;
 };
 
-constexpr DWORD Offscreen = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+constexpr DWORD OffscreenFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
 const SurfaceRequest SurfaceRequests[] = {
-    {"OnePixel", Offscreen, DDSCAPS_OFFSCREENPLAIN, 1, 1, sizeof(DDSURFACEDESC), 0, DD_OK},
-    {"OddSize", Offscreen, DDSCAPS_OFFSCREENPLAIN, 641, 40, sizeof(DDSURFACEDESC), 0, DD_OK},
-    {"TheDisplaysOwnFormat", Offscreen | DDSD_PIXELFORMAT, DDSCAPS_OFFSCREENPLAIN, 8, 8, sizeof(DDSURFACEDESC), 16,
+    {"OnePixel", OffscreenFlags, DDSCAPS_OFFSCREENPLAIN, 1, 1, sizeof(DDSURFACEDESC), 0, DD_OK},
+    {"OddSize", OffscreenFlags, DDSCAPS_OFFSCREENPLAIN, 641, 40, sizeof(DDSURFACEDESC), 0, DD_OK},
+    {"TheDisplaysOwnFormat", OffscreenFlags | DDSD_PIXELFORMAT, DDSCAPS_OFFSCREENPLAIN, 8, 8, sizeof(DDSURFACEDESC), 16,
      DD_OK},
-    {"AnotherFormat", Offscreen | DDSD_PIXELFORMAT, DDSCAPS_OFFSCREENPLAIN, 8, 8, sizeof(DDSURFACEDESC), 32,
+    {"AnotherFormat", OffscreenFlags | DDSD_PIXELFORMAT, DDSCAPS_OFFSCREENPLAIN, 8, 8, sizeof(DDSURFACEDESC), 32,
      DDERR_INVALIDPARAMS},
-    {"NoWidth", Offscreen, DDSCAPS_OFFSCREENPLAIN, 0, 5, sizeof(DDSURFACEDESC), 0, DDERR_INVALIDPARAMS},
-    {"TooWide", Offscreen, DDSCAPS_OFFSCREENPLAIN, 16385, 1, sizeof(DDSURFACEDESC), 0, DDERR_INVALIDPARAMS},
+    {"NoWidth", OffscreenFlags, DDSCAPS_OFFSCREENPLAIN, 0, 5, sizeof(DDSURFACEDESC), 0, DDERR_INVALIDPARAMS},
+    {"TooWide", OffscreenFlags, DDSCAPS_OFFSCREENPLAIN, 16385, 1, sizeof(DDSURFACEDESC), 0, DDERR_INVALIDPARAMS},
     {"SizeNotGiven", DDSD_CAPS | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 5, 5, sizeof(DDSURFACEDESC), 0,
      DDERR_INVALIDPARAMS},
-    {"NoKindOfSurface", Offscreen, 0, 5, 5, sizeof(DDSURFACEDESC), 0, DDERR_INVALIDPARAMS},
-    {"DescriptionOfAnotherSize", Offscreen, DDSCAPS_OFFSCREENPLAIN, 5, 5, 12, 0, DDERR_INVALIDPARAMS},
+    {"NoKindOfSurface", OffscreenFlags, 0, 5, 5, sizeof(DDSURFACEDESC), 0, DDERR_INVALIDPARAMS},
+    {"DescriptionOfAnotherSize", OffscreenFlags, DDSCAPS_OFFSCREENPLAIN, 5, 5, 12, 0, DDERR_INVALIDPARAMS},
 };
 
 class SurfaceRequests_ : public HostedDisplay, public ::testing::WithParamInterface<SurfaceRequest> {};
@@ -163,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Each, SurfaceRequests_, ::testing::ValuesIn(SurfaceRequ
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostedDisplay, CanvasKeepsExactColoursAndOneContextAtATime) {
-  IDirectDrawSurface* surface = Offscreen(4, 4);
+  IDirectDrawSurface* surface = Offscreen(display, 4, 4);
   HDC canvas = nullptr;
   ASSERT_EQ(surface->GetDC(&canvas), DD_OK);
   // 0x808080 would be 0x848284 on a real 16-bit screen: the collision test
@@ -209,8 +153,8 @@ class Copies_ : public HostedDisplay, public ::testing::WithParamInterface<Copy>
 
 TEST_P(Copies_, CopyMovesExactColoursOrRefusesARectangleOutside) {
   const Copy& copy = GetParam();
-  IDirectDrawSurface* source = Offscreen(5, 4);
-  IDirectDrawSurface* destination = Offscreen(6, 5);
+  IDirectDrawSurface* source = Offscreen(display, 5, 4);
+  IDirectDrawSurface* destination = Offscreen(display, 6, 5);
   std::vector<std::tuple<int, int, COLORREF>> pattern;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x)
@@ -242,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Each, Copies_, ::testing::ValuesIn(Copies),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostedDisplay, CopyOfASurfaceOntoItselfAndOfOneThatIsBusy) {
-  IDirectDrawSurface* surface = Offscreen(4, 1);
+  IDirectDrawSurface* surface = Offscreen(display, 4, 1);
   Paint(surface, {{0, 0, RGB(1, 0, 0)}, {1, 0, RGB(2, 0, 0)}, {2, 0, RGB(3, 0, 0)}, {3, 0, RGB(4, 0, 0)}});
   RECT left{0, 0, 3, 1};
   ASSERT_EQ(surface->BltFast(1, 0, surface, &left, 0), DD_OK);
   EXPECT_EQ(PixelOf(surface, 1, 0), RGB(1, 0, 0));
   EXPECT_EQ(PixelOf(surface, 3, 0), RGB(3, 0, 0)) << "the copy read the pixels as they were";
 
-  IDirectDrawSurface* other = Offscreen(4, 1);
+  IDirectDrawSurface* other = Offscreen(display, 4, 1);
   HDC canvas = nullptr;
   ASSERT_EQ(surface->GetDC(&canvas), DD_OK);
   EXPECT_EQ(other->BltFast(0, 0, surface, nullptr, 0), DDERR_SURFACEBUSY);
@@ -259,8 +203,8 @@ TEST_F(HostedDisplay, CopyOfASurfaceOntoItselfAndOfOneThatIsBusy) {
 }
 
 TEST_F(HostedDisplay, SourceColourKeyLeavesOutItsPixelsOnlyWhenAskedFor) {
-  IDirectDrawSurface* source = Offscreen(2, 1);
-  IDirectDrawSurface* destination = Offscreen(2, 1);
+  IDirectDrawSurface* source = Offscreen(display, 2, 1);
+  IDirectDrawSurface* destination = Offscreen(display, 2, 1);
   Paint(source, {{0, 0, RGB(0, 0, 0)}, {1, 0, RGB(255, 0, 0)}});
   Paint(destination, {{0, 0, RGB(9, 9, 9)}, {1, 0, RGB(9, 9, 9)}});
   DDCOLORKEY black;  // 0 to 0
@@ -278,7 +222,7 @@ TEST_F(HostedDisplay, SourceColourKeyLeavesOutItsPixelsOnlyWhenAskedFor) {
 }
 
 TEST_F(HostedDisplay, LockShowsRgb565AndUnlockTakesOverOnlyThePixelsWritten) {
-  IDirectDrawSurface* surface = Offscreen(3, 2);
+  IDirectDrawSurface* surface = Offscreen(display, 3, 2);
   Paint(surface, {{0, 0, WallEdge}, {1, 0, RGB(255, 231, 52)}, {2, 1, RGB(0, 255, 0)}});
 
   DDSURFACEDESC description;
@@ -311,7 +255,7 @@ TEST_F(HostedDisplay, LockShowsRgb565AndUnlockTakesOverOnlyThePixelsWritten) {
 TEST_F(HostedDisplay, ColourMatchOnTheDisplaysSurfaces) {
   // A one-pixel surface still has a whole first word to read.
   for (DWORD width : {1u, 2u, 640u}) {
-    IDirectDrawSurface* surface = Offscreen(width, 1);
+    IDirectDrawSurface* surface = Offscreen(display, width, 1);
     Paint(surface, {{0, 0, RGB(50, 60, 70)}, {1, 0, RGB(255, 255, 255)}});
     EXPECT_EQ(MatchSurfaceColor(surface, RGB(0, 0, 0)), 0u);
     EXPECT_EQ(MatchSurfaceColor(surface, RGB(255, 231, 52)), 0xFF26u);

@@ -13,6 +13,7 @@
 #include "platform/hosted/window_object.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_device.h"
+#include "tests/support/display_surfaces.h"
 
 using namespace platform;
 using platform::hosted::PictureArea;
@@ -20,10 +21,14 @@ using platform::hosted::ReplaceRefreshClock;
 using platform::hosted::ScreenArea;
 using platform::sdl::Presenter;
 using platform::sdl::ScreenPixels;
+using testing_surfaces::MakePrimary;
+using testing_surfaces::Offscreen;
+using testing_surfaces::Paint;
+using testing_surfaces::PixelOf;
+using testing_surfaces::TakeScreen;
 
 namespace {
 
-constexpr DWORD FullScreen = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN;
 constexpr COLORREF WallEdge = RGB(128, 128, 128);
 
 class SdlDisplay : public ::testing::Test {
@@ -41,75 +46,14 @@ class SdlDisplay : public ::testing::Test {
     ReplaceRefreshClock(nullptr);
   }
 
-  void TakeScreen() {
-    ASSERT_EQ(display->SetCooperativeLevel(&window, FullScreen), DD_OK);
-    ASSERT_EQ(display->SetDisplayMode(640, 480, 16), DD_OK);
-  }
-
-  HRESULT MakePrimary(IDirectDrawSurface** surface, DWORD backBuffers = 1) {
-    DDSURFACEDESC description;
-    description.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    description.dwBackBufferCount = backBuffers;
-    return display->CreateSurface(&description, surface, nullptr);
-  }
-
-  IDirectDrawSurface* Offscreen(DWORD width, DWORD height) {
-    DDSURFACEDESC description;
-    description.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    description.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    description.dwWidth = width;
-    description.dwHeight = height;
-    IDirectDrawSurface* surface = nullptr;
-    EXPECT_EQ(display->CreateSurface(&description, &surface, nullptr), DD_OK);
-    return surface;
-  }
-
   SDL_Window* sdlWindow = nullptr;
   Window window;
   IDirectDraw* display = nullptr;
 };
 
-// Draws through a canvas on the surface.
-void Paint(IDirectDrawSurface* surface, const std::vector<std::tuple<int, int, COLORREF>>& pixels) {
-  HDC canvas = nullptr;
-  ASSERT_EQ(surface->GetDC(&canvas), DD_OK);
-  for (const auto& [x, y, colour] : pixels) SetPixel(canvas, x, y, colour);
-  ASSERT_EQ(surface->ReleaseDC(canvas), DD_OK);
-}
-
-COLORREF PixelOf(IDirectDrawSurface* surface, int x, int y) {
-  HDC canvas = nullptr;
-  EXPECT_EQ(surface->GetDC(&canvas), DD_OK);
-  const COLORREF colour = GetPixel(canvas, x, y);
-  surface->ReleaseDC(canvas);
-  return colour;
-}
-
 TEST_F(SdlDisplay, TheScreenIsTakenInOrder) {
-  IDirectDrawSurface* primary = nullptr;
-  EXPECT_EQ(MakePrimary(&primary), DDERR_NOCOOPERATIVELEVELSET);
-  EXPECT_EQ(primary, nullptr);
-  EXPECT_EQ(display->SetDisplayMode(640, 480, 16), DDERR_NOEXCLUSIVEMODE);
-  EXPECT_EQ(display->SetCooperativeLevel(&window, DDSCL_FULLSCREEN), DDERR_INVALIDPARAMS);
-  EXPECT_EQ(display->SetCooperativeLevel(nullptr, FullScreen), DDERR_INVALIDPARAMS);
-
-  ASSERT_EQ(display->SetCooperativeLevel(&window, FullScreen), DD_OK);
-  EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-  EXPECT_EQ(MakePrimary(&primary), DDERR_NOEXCLUSIVEMODE) << "no mode yet";
-  EXPECT_EQ(display->SetDisplayMode(640, 480, 32), DDERR_UNSUPPORTEDMODE);
-  EXPECT_EQ(display->SetDisplayMode(0, 480, 16), DDERR_UNSUPPORTEDMODE);
-  ASSERT_EQ(display->SetDisplayMode(640, 480, 16), DD_OK);
-
-  EXPECT_EQ(MakePrimary(&primary, 2), DDERR_INVALIDPARAMS) << "the flip chain has one back buffer";
-  ASSERT_EQ(MakePrimary(&primary), DD_OK);
-  IDirectDrawSurface* second = nullptr;
-  EXPECT_EQ(MakePrimary(&second), DDERR_PRIMARYSURFACEALREADYEXISTS);
-  EXPECT_EQ(display->SetDisplayMode(800, 600, 16), DDERR_PRIMARYSURFACEALREADYEXISTS);
-
-  // Releasing the primary ends its chain, and the screen can have a new one.
-  EXPECT_EQ(primary->Release(), 0u);
-  EXPECT_EQ(MakePrimary(&primary), DD_OK);
+  testing_surfaces::ExpectTheScreenTakenInOrder(
+      display, &window, [&] { EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP); });
 }
 
 // Whether the screen shows the colour reduced to RGB565. Each renderer
@@ -141,11 +85,9 @@ class SdlFlipChain : public SdlDisplay {
     SdlDisplay::SetUp();
     FakeNow = 5000;
     ReplaceRefreshClock(FakeClock);
-    TakeScreen();
-    ASSERT_EQ(MakePrimary(&primary), DD_OK);
-    DDSCAPS caps;
-    caps.dwCaps = DDSCAPS_BACKBUFFER;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    TakeScreen(display, &window);
+    testing_surfaces::MakeFlipChain(display, &primary, &back);
+    if (HasFatalFailure()) return;
     presenter = sdl::TheSdlDevice().ThePresenter();
     ASSERT_NE(presenter, nullptr);
     SDL_DisplayMode mode;
@@ -213,7 +155,7 @@ TEST_F(SdlFlipChain, FlipTradesPicturesAndTheScreenShowsTheFront) {
 
 TEST_F(SdlFlipChain, CopiesIntoTheBackBufferAndFlipsAreStillDrawingUntilTheNextRefresh) {
   Paint(back, {{0, 0, RGB(0, 255, 0)}});
-  IDirectDrawSurface* field = Offscreen(640, 441);
+  IDirectDrawSurface* field = Offscreen(display, 640, 441);
   RECT corner{639, 440, 640, 441};
 
   // Refreshes fall on start + k * refresh; each flip may go once the one
@@ -221,24 +163,8 @@ TEST_F(SdlFlipChain, CopiesIntoTheBackBufferAndFlipsAreStillDrawingUntilTheNextR
   // presenter is given the time it needs before each moment, so that only
   // the refresh clock decides.
   const std::uint64_t start = FakeNow;
-  struct Moment {
-    std::uint64_t at;
-    HRESULT expected;
-  };
-  const Moment moments[] = {
-      {start, DD_OK},
-      {start + 1, DDERR_WASSTILLDRAWING},
-      {start + refresh - 1, DDERR_WASSTILLDRAWING},
-      {start + refresh, DD_OK},
-      {start + refresh + refresh / 2, DDERR_WASSTILLDRAWING},
-      {start + 2 * refresh, DD_OK},
-      // A late flip waits only for the refresh after it, on the same beat.
-      {start + 5 * refresh + refresh / 3, DD_OK},
-      {start + 6 * refresh - 1, DDERR_WASSTILLDRAWING},
-      {start + 6 * refresh, DD_OK},
-  };
   int flips = 0;
-  for (const Moment& moment : moments) {
+  for (const testing_surfaces::RefreshMoment& moment : testing_surfaces::RefreshMoments(start, refresh)) {
     FakeNow = moment.at;
     presenter->WaitUntilShown();
     EXPECT_EQ(back->BltFast(639, 440, field, &corner, DDBLTFAST_NOCOLORKEY), moment.expected) << moment.at - start;
@@ -250,7 +176,7 @@ TEST_F(SdlFlipChain, CopiesIntoTheBackBufferAndFlipsAreStillDrawingUntilTheNextR
 }
 
 TEST_F(SdlFlipChain, WhileThePresenterHoldsThePictureOnlyTheChainIsStillDrawing) {
-  IDirectDrawSurface* field = Offscreen(640, 441);
+  IDirectDrawSurface* field = Offscreen(display, 640, 441);
   HDC canvas = nullptr;
   {
     // The presenter cannot finish the picture while the screen is locked.

@@ -7,6 +7,8 @@
 #include "platform/direct_draw.h"
 #include "platform/pixel_format.h"
 #include "platform/window.h"
+#include "tests/support/display_surfaces.h"
+#include "tests/support/test_window.h"
 
 using namespace platform;
 
@@ -14,18 +16,6 @@ namespace {
 
 LRESULT PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeWindow() {
-  static const ATOM registered = [] {
-    WNDCLASSA windowClass;
-    windowClass.lpfnWndProc = PassOn;
-    windowClass.lpszClassName = "FlipChainTest";
-    return RegisterClassA(&windowClass);
-  }();
-  if (registered == 0) return nullptr;
-  return CreateWindowExA(WS_EX_TOPMOST, "FlipChainTest", "flip chain", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                         nullptr, nullptr);
 }
 
 template <typename Call>
@@ -38,26 +28,15 @@ HRESULT UntilDrawn(Call call) {
 class FlipChain : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = MakeWindow();
+    window = testing_support::MakeTestWindow("FlipChainTest", PassOn, "flip chain", WS_EX_TOPMOST, 640, 480);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
     ASSERT_EQ(DirectDrawCreate(nullptr, &display, nullptr), DD_OK);
-    ASSERT_EQ(display->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(display->SetDisplayMode(640, 480, 16), DD_OK);
-    DDSURFACEDESC chain;
-    chain.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    chain.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    chain.dwBackBufferCount = 1;
-    ASSERT_EQ(display->CreateSurface(&chain, &primary, nullptr), DD_OK);
-    DDSCAPS back;
-    back.dwCaps = DDSCAPS_BACKBUFFER;
-    ASSERT_EQ(primary->GetAttachedSurface(&back, &backBuffer), DD_OK);
-    DDSURFACEDESC offscreen;
-    offscreen.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    offscreen.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    offscreen.dwWidth = 4;
-    offscreen.dwHeight = 1;
-    ASSERT_EQ(display->CreateSurface(&offscreen, &field, nullptr), DD_OK);
+    testing_surfaces::TakeScreen(display, window);
+    testing_surfaces::MakeFlipChain(display, &primary, &backBuffer);
+    if (HasFatalFailure()) return;
+    field = testing_surfaces::Offscreen(display, 4, 1);
+    ASSERT_NE(field, nullptr);
   }
   void TearDown() override {
     if (display != nullptr) display->Release();
