@@ -10,43 +10,25 @@
 #include "platform/clock.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
+#include "tests/platform/hosted/recording_window.h"
 #include "tests/platform/hosted/scripted_device.h"
 
 using namespace platform;
 using hosted_testing::Key;
+using hosted_testing::MakeRecordingWindow;
 using hosted_testing::Pointer;
+using hosted_testing::Recorded;
+using hosted_testing::RecordedMessages;
 using Kind = platform::hosted::HostEvent::Kind;
 
 namespace {
 
-struct Received {
-  HWND window;
-  UINT message;
-  WPARAM wParam;
-  bool hostWindowAlive;
-};
-std::vector<Received> received;
-
-LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  received.push_back({window, message, wParam, window->hostWindow != 0});
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class WindowRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSA windowClass;
-      windowClass.lpfnWndProc = RecordingProcedure;
-      windowClass.lpszClassName = "Recorder";
-      windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-      ASSERT_NE(RegisterClassA(&windowClass), 0);
-      registered = true;
-    }
     for (HWND window : hosted::LiveWindows()) DestroyWindow(window);
     Drain();
-    received.clear();
+    Recorded().clear();
   }
   void TearDown() override {
     for (HWND window : hosted::LiveWindows()) DestroyWindow(window);
@@ -59,11 +41,6 @@ class WindowRules : public ::testing::Test {
     }
   }
 
-  static HWND MakeWindow() {
-    return CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-  }
-
   // Hands the events to the queue as the device would, and takes every
   // message that waits then.
   static std::vector<MSG> Taken(std::vector<hosted::HostEvent> events = {}) {
@@ -73,29 +50,23 @@ class WindowRules : public ::testing::Test {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) messages.push_back(message);
     return messages;
   }
-
-  static std::vector<UINT> ReceivedMessages() {
-    std::vector<UINT> messages;
-    for (const Received& r : received) messages.push_back(r.message);
-    return messages;
-  }
 };
 
 TEST_F(WindowRules, TheWindowIsHiddenUntilShownAndShowingActivatesTheProgram) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(hosted_testing::Device().windowShown);
   EXPECT_EQ(hosted_testing::Device().titles.back(), "test");
-  EXPECT_EQ(ReceivedMessages(), std::vector<UINT>{WM_CREATE});
+  EXPECT_EQ(RecordedMessages(), std::vector<UINT>{WM_CREATE});
 
   EXPECT_EQ(ShowWindow(window, SW_SHOWDEFAULT), 0);  // was not visible
   EXPECT_TRUE(hosted_testing::Device().windowShown);
   // WM_ACTIVATEAPP 1 is sent during the call, not queued.
-  ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[1].message, WM_ACTIVATEAPP);
-  EXPECT_EQ(received[1].wParam, 1u);
+  ASSERT_EQ(Recorded().size(), 2u);
+  EXPECT_EQ(Recorded()[1].message, WM_ACTIVATEAPP);
+  EXPECT_EQ(Recorded()[1].wParam, 1u);
   EXPECT_EQ(UpdateWindow(window), 1);
-  EXPECT_EQ(ReceivedMessages().back(), WM_PAINT);
+  EXPECT_EQ(RecordedMessages().back(), WM_PAINT);
   EXPECT_EQ(ShowWindow(window, SW_HIDE), 1);
   EXPECT_FALSE(hosted_testing::Device().windowShown);
   EXPECT_EQ(CreateWindowExA(0, "No such class", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr),
@@ -103,13 +74,13 @@ TEST_F(WindowRules, TheWindowIsHiddenUntilShownAndShowingActivatesTheProgram) {
 }
 
 TEST_F(WindowRules, DestroyingSendsDestroyWhileTheHostsWindowStillExists) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   const hosted::HostWindowId hostWindow = window->hostWindow;
-  received.clear();
+  Recorded().clear();
   EXPECT_EQ(DestroyWindow(window), 1);
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].message, WM_DESTROY);
-  EXPECT_TRUE(received[0].hostWindowAlive);
+  ASSERT_EQ(Recorded().size(), 1u);
+  EXPECT_EQ(Recorded()[0].message, WM_DESTROY);
+  EXPECT_TRUE(Recorded()[0].hostWindowAlive);
   EXPECT_EQ(hosted_testing::Device().closed.back(), hostWindow);
   // The handle stays safe to use: everything for the ended window is refused
   // or dropped.
@@ -119,11 +90,11 @@ TEST_F(WindowRules, DestroyingSendsDestroyWhileTheHostsWindowStillExists) {
   late.hwnd = window;
   late.message = WM_KEYDOWN;
   EXPECT_EQ(DispatchMessageA(&late), 0);
-  EXPECT_EQ(received.size(), 1u);
+  EXPECT_EQ(Recorded().size(), 1u);
 }
 
 TEST_F(WindowRules, TheQueueKeepsAPeekedMessageAndEndsWithTheQuitCode) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   Drain();
   PostMessageA(window, WM_KEYDOWN, 'P', 1);
   MSG message;
@@ -155,13 +126,13 @@ TEST_F(WindowRules, TheQueueKeepsAPeekedMessageAndEndsWithTheQuitCode) {
 }
 
 TEST_F(WindowRules, TheDefaultHandlingOfACloseRequestEndsTheWindow) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   PostMessageA(window, WM_CLOSE, 0, 0);
   MSG message;
   ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
-  received.clear();
+  Recorded().clear();
   DispatchMessageA(&message);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(RecordedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
   EXPECT_TRUE(window->destroyed);
 }
 
@@ -187,7 +158,7 @@ std::vector<Report> Reports(const std::vector<MSG>& messages) {
 }
 
 TEST_F(WindowRules, AnAutoRepeatIsCountedInTheWaitingKeyDownOfItsKey) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   const hosted::HostWindowId id = window->hostWindow;
   Drain();
   // One step of a case: a key going down (a first press or a repeat) or up,
@@ -255,7 +226,7 @@ TEST_F(WindowRules, AnAutoRepeatIsCountedInTheWaitingKeyDownOfItsKey) {
 }
 
 TEST_F(WindowRules, AFullRepeatCountStartsANewReport) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   Drain();
   hosted::QueueMessagesForEvent(Key(Kind::KeyDown, VK_UP, window->hostWindow));
   for (int i = 0; i < 0xFFFF + 1; ++i)
@@ -264,7 +235,7 @@ TEST_F(WindowRules, AFullRepeatCountStartsANewReport) {
 }
 
 TEST_F(WindowRules, PostedMessagesComeFirstThenTheQuitThenInput) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   Drain();
   hosted::QueueMessagesForEvent(Key(Kind::KeyDown, VK_LEFT, window->hostWindow));
   PostQuitMessage(3);
@@ -281,20 +252,20 @@ TEST_F(WindowRules, PostedMessagesComeFirstThenTheQuitThenInput) {
 }
 
 TEST_F(WindowRules, AltKeysAreTheSystemsAndAltF4AsksTheWindowToClose) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   Drain();
   hosted::HostEvent altF4 = Key(Kind::KeyDown, VK_F4, window->hostWindow);
   altF4.alt = true;
   const std::vector<MSG> messages = Taken({altF4});
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, WM_SYSKEYDOWN);
-  received.clear();
+  Recorded().clear();
   DispatchMessageA(&messages[0]);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(RecordedMessages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY}));
 }
 
 TEST_F(WindowRules, FocusCloseAndPointerEventsBecomeMessages) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   ShowWindow(window, SW_SHOWNORMAL);  // active from here
   const hosted::HostWindowId id = window->hostWindow;
   Drain();
@@ -335,7 +306,7 @@ TEST_F(WindowRules, FocusCloseAndPointerEventsBecomeMessages) {
 }
 
 TEST_F(WindowRules, TheCursorCanBeHiddenAndTheClassCursorShownAgain) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   SetCursor(nullptr);
   EXPECT_FALSE(hosted_testing::Device().pointerShown);
   EXPECT_EQ(DefWindowProcA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT), 1);
@@ -379,7 +350,7 @@ std::uint32_t clockNow = 0;
 std::uint32_t TickingClock() { return ++clockNow; }
 
 TEST_F(WindowRules, AtMostOnePointerMoveWaitsAndKeysKeepTheirPlaces) {
-  HWND window = MakeWindow();
+  HWND window = MakeRecordingWindow();
   const hosted::HostWindowId id = window->hostWindow;
   Drain();
   ReplaceMillisecondClock(TickingClock);
@@ -413,26 +384,26 @@ TEST_F(WindowRules, AnEndRequestIsSentToTheWindowAheadOfWaitingKeys) {
   hosted::RequestEnd();
   EXPECT_TRUE(hosted::EndIsRequested());
   EXPECT_TRUE(Taken().empty());
-  HWND window = MakeWindow();
-  received.clear();
+  HWND window = MakeRecordingWindow();
+  Recorded().clear();
   MSG message;
   EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
-  EXPECT_EQ(received.front().window, window);
+  EXPECT_EQ(RecordedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(Recorded().front().window, window);
 
   // Keys wait, and a message posted after them; the request reaches the
   // procedure at the next look, before either is taken.
-  window = MakeWindow();
-  HWND other = MakeWindow();
+  window = MakeRecordingWindow();
+  HWND other = MakeRecordingWindow();
   for (UINT key : {VirtualKeyForLetter('A'), VirtualKeyForLetter('B'), VirtualKeyForLetter('C')}) {
     hosted::QueueMessagesForEvent(Key(Kind::KeyDown, key, window->hostWindow));
   }
   PostMessageA(other, WM_PAINT, 0, 0);
   DestroyWindow(other);
-  received.clear();
+  Recorded().clear();
   hosted::RequestEnd();
   EXPECT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
-  EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(RecordedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
   EXPECT_EQ(Taken().size(), 4u) << "the keys and the posted message still wait, for windows that have ended";
 }
 

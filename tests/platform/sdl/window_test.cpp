@@ -12,36 +12,24 @@
 #include "platform/hosted/window_object.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/virtual_keys.h"
+#include "tests/platform/hosted/recording_window.h"
 
 using namespace platform;
+using hosted_testing::MakeRecordingWindow;
+using hosted_testing::Recorded;
+using hosted_testing::RecordedMessages;
 using Kind = platform::hosted::HostEvent::Kind;
 
 namespace {
 
-std::vector<UINT> received;
-
-LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  received.push_back(message);
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSA windowClass;
-      windowClass.lpfnWndProc = RecordingProcedure;
-      windowClass.lpszClassName = "Recorder";
-      ASSERT_NE(RegisterClassA(&windowClass), 0);
-      registered = true;
-    }
-    window = CreateWindowExA(WS_EX_TOPMOST, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    window = MakeRecordingWindow();
     ASSERT_NE(window, nullptr);
     id = window->hostWindow;
     Taken();
-    received.clear();
+    Recorded().clear();
   }
   void TearDown() override {
     for (HWND live : hosted::LiveWindows()) DestroyWindow(live);
@@ -206,7 +194,7 @@ TEST_F(SdlWindow, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
   };
   for (int signal : {SIGTERM, SIGINT}) {
     if (window == nullptr) {
-      window = CreateWindowExA(0, "Recorder", "test", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+      window = MakeRecordingWindow(0);
       id = window->hostWindow;
       Taken();
     }
@@ -219,14 +207,14 @@ TEST_F(SdlWindow, TheSystemsEndRequestsAreSentToTheWindowAheadOfWaitingKeys) {
     // thread, and come in for a window that has ended, if it won.
     MSG looked;
     PeekMessageA(&looked, nullptr, 0, 0, PM_NOREMOVE);
-    received.clear();
+    Recorded().clear();
     kill(getpid(), signal);
     waitFor([] {
       MSG peeked;
       PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
-      return !received.empty();
+      return !Recorded().empty();
     });
-    EXPECT_EQ(received, (std::vector<UINT>{WM_CLOSE, WM_DESTROY})) << "signal " << signal;
+    EXPECT_EQ(RecordedMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY})) << "signal " << signal;
     EXPECT_EQ(Taken().size(), 3u) << "the keys still wait, for a window that has ended";
     window = nullptr;
   }
