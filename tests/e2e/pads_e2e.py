@@ -16,8 +16,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_harness import (FIELD_HEIGHT, PATIENCE, PAUSE_AREA, PAUSE_TEXT, Failure, expect,  # noqa: E402
-                         heading, heading_after_a_turn, main)
+from e2e_harness import (FIELD_HEIGHT, PAUSE_AREA, PAUSE_TEXT, expect, heading, heading_after_a_turn,  # noqa: E402
+                         main)
 
 # The snake starts up and to the left.
 START_HEADING = (-1, -1)
@@ -81,27 +81,16 @@ def test_stick_turns_the_snake(run):
                 ("stick-left", lambda: pads.play("axis one leftx -32768", "axis one leftx 0"), LEFT)])
 
 
-def wait_for(run, label, condition, seconds=PATIENCE):
-    deadline = time.monotonic() + seconds
-    while True:
-        run.check_running()
-        shot = run.shot(label)
-        if condition(shot):
-            return shot
-        if time.monotonic() > deadline:
-            raise Failure("%s: not seen within %.0f s" % (label, seconds))
-        time.sleep(0.05)
-
-
 def test_start_pauses_and_resumes(run):
     pads = start(run, ["0 attach one controller"])
     pads.tap("one", "start")
-    paused = wait_for(run, "paused", lambda shot: shot.count(PAUSE_AREA, PAUSE_TEXT) > 20)
+    paused = run.wait_for_shot("paused", lambda shot: shot.count(PAUSE_AREA, PAUSE_TEXT) > 20, "Start never paused")
     time.sleep(0.4)
     still = run.shot("still-paused")
     expect(paused.data == still.data, "the screen changed during the pause")
     pads.tap("one", "start")
-    wait_for(run, "resumed", lambda shot: shot.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT))
+    run.wait_for_shot("resumed", lambda shot: shot.rows(0, FIELD_HEIGHT) != still.rows(0, FIELD_HEIGHT),
+                      "Start never resumed")
 
 
 def test_back_ends_the_game(run):
