@@ -34,44 +34,9 @@ constexpr HatDirection HatDirections[] = {
     {SDL_HAT_RIGHT, PadButton::DpadRight},
 };
 
-// The keys that pads stand for, as the keyboard's SDL events name them.
-struct KeyEvent {
-  std::uint32_t virtualKey;
-  SDL_Scancode scancode;
-  SDL_Keycode keycode;
-};
-constexpr KeyEvent KeyEvents[] = {
-    {VK_UP, SDL_SCANCODE_UP, SDLK_UP},
-    {VK_DOWN, SDL_SCANCODE_DOWN, SDLK_DOWN},
-    {VK_LEFT, SDL_SCANCODE_LEFT, SDLK_LEFT},
-    {VK_RIGHT, SDL_SCANCODE_RIGHT, SDLK_RIGHT},
-    {VirtualKeyForLetter('P'), SDL_SCANCODE_P, SDLK_p},
-    {VK_ESCAPE, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
-};
-
 // The stick's axes as SDL gives them, from -32768 to 32767, as the part of
 // the way to the edge: -1 to 1.
 double AxisFraction(Sint16 value) { return std::max(-1.0, value / 32767.0); }
-
-// The pads' keys go where the keyboard's would: to the window with the
-// keyboard's focus, or (with none) to the program's window.
-void PushKeys(const PadKeyboard::Reports& reports) {
-  for (const PadKeyReport& report : reports) {
-    const auto key = std::find_if(std::begin(KeyEvents), std::end(KeyEvents),
-                                  [&report](const KeyEvent& known) { return known.virtualKey == report.virtualKey; });
-    if (key == std::end(KeyEvents)) continue;
-    SDL_Event event{};
-    event.type = report.down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = report.down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = report.down && report.wasDown ? 1 : 0;
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    event.key.windowID = focus != nullptr ? SDL_GetWindowID(focus) : 0;
-    event.key.keysym.scancode = key->scancode;
-    event.key.keysym.sym = key->keycode;
-    event.key.keysym.mod = KMOD_NONE;
-    SDL_PushEvent(&event);
-  }
-}
 
 }  // namespace
 
@@ -102,7 +67,15 @@ void Gamepads::Pump() {
   if (!started || (script == nullptr && !keys.Repeating())) return;
   const std::uint32_t now = clock();
   if (script != nullptr) script->Play(now);
-  PushKeys(keys.Repeat(now));
+  Hand(keys.Repeat(now));
+}
+
+// The pads' keys go where the keyboard's would: to the window with the
+// keyboard's focus, or (with none) to the program's window.
+void Gamepads::Hand(const PadKeyboard::Reports& reports) {
+  if (reports.empty()) return;
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  keyEvents.Add(reports, focus != nullptr ? SDL_GetWindowID(focus) : 0);
 }
 
 void Gamepads::Plug(int device, bool asController) {
@@ -125,7 +98,7 @@ void Gamepads::Unplug(SDL_JoystickID id) {
   const auto found = pads.find(id);
   if (found == pads.end()) return;
   // What it held is let go, as a key is let go when the keyboard goes.
-  PushKeys(keys.Vanish(id));
+  Hand(keys.Vanish(id));
   if (found->second.controller != nullptr) SDL_GameControllerClose(found->second.controller);
   if (found->second.joystick != nullptr) SDL_JoystickClose(found->second.joystick);
   pads.erase(found);
@@ -134,15 +107,15 @@ void Gamepads::Unplug(SDL_JoystickID id) {
 void Gamepads::Press(SDL_JoystickID id, PadButton button, bool down) {
   if (down) {
     keys.SetRepeat(HostKeyRepeat());
-    PushKeys(keys.Press(id, button, clock()));
+    Hand(keys.Press(id, button, clock()));
   } else {
-    PushKeys(keys.Release(id, button));
+    Hand(keys.Release(id, button));
   }
 }
 
 void Gamepads::MoveStick(SDL_JoystickID id, Pad& pad, int axis, Sint16 value) {
   (axis == 0 ? pad.x : pad.y) = AxisFraction(value);
-  PushKeys(keys.MoveStick(id, pad.x, pad.y));
+  Hand(keys.MoveStick(id, pad.x, pad.y));
 }
 
 bool Gamepads::Take(const SDL_Event& event) {
@@ -207,7 +180,7 @@ bool Gamepads::Take(const SDL_Event& event) {
       // that no key stays down for a button let go of meanwhile. The event
       // is the window's too.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (const auto& [id, pad] : pads) PushKeys(keys.Vanish(id));
+        for (const auto& [id, pad] : pads) Hand(keys.Vanish(id));
       }
       return false;
     case SDL_JOYBUTTONDOWN:

@@ -1,9 +1,10 @@
 // Gamepads on SDL, as the keys they stand for (platform/pad_keys.h): SDL's
 // game controllers, named by the mapping database that comes with SDL, and
 // the devices that SDL knows only as joysticks, by their first hat and
-// their first two axes. Their keys are SDL key events pushed into SDL's own
-// queue, so that they take the keyboard's road to the window's messages and
-// its queue's rules. Pads come and go while the game runs.
+// their first two axes. Their keys are the host's key events
+// (platform/hosted/pad_events.h), which the SDL device hands out right
+// after the pad's event that brought them, as the keyboard's. Pads come and
+// go while the game runs.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/hosted/pad_events.h"
 #include "platform/pad_keys.h"
 #include "platform/sdl/pad_script.h"
 
@@ -39,6 +41,11 @@ class Gamepads {
   // Returns whether it was a pad's.
   bool Take(const SDL_Event& event);
 
+  // The keys that the pads' changes brought, oldest first, for the SDL
+  // device to hand out before the next of SDL's events.
+  bool NextKey(hosted::HostEvent* event) { return keyEvents.Next(event); }
+  bool HasKeys() const { return keyEvents.Waiting(); }
+
  private:
   struct Pad {
     SDL_GameController* controller = nullptr;
@@ -52,11 +59,13 @@ class Gamepads {
   void Unplug(SDL_JoystickID id);
   void Press(SDL_JoystickID id, PadButton button, bool down);
   void MoveStick(SDL_JoystickID id, Pad& pad, int axis, Sint16 value);
+  void Hand(const PadKeyboard::Reports& reports);
 
   ClockReading clock;
   bool started = false;
   std::map<SDL_JoystickID, Pad> pads;
   PadKeyboard keys;
+  hosted::PadEvents keyEvents;
   std::unique_ptr<PadScript> script;
 };
 

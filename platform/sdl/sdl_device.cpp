@@ -28,6 +28,16 @@ hosted::HostEvent KeyEvent(const SDL_KeyboardEvent& key) {
   return event;
 }
 
+// The next of the pads' keys, with the keyboard's modifiers as they are now,
+// as a key of the keyboard has them.
+bool PadKeyEvent(Gamepads& pads, hosted::HostEvent* event) {
+  if (!pads.NextKey(event)) return false;
+  const SDL_Keymod modifiers = SDL_GetModState();
+  event->shift = (modifiers & KMOD_SHIFT) != 0;
+  event->capsLock = (modifiers & KMOD_CAPS) != 0;
+  return true;
+}
+
 hosted::HostEvent PointerEvent(Uint32 window) {
   hosted::HostEvent event;
   event.kind = hosted::HostEvent::Kind::PointerMoved;
@@ -249,22 +259,30 @@ void SdlDevice::GiveScreenBack() {
   taken = nullptr;
 }
 
-bool SdlDevice::NextEvent(hosted::HostEvent* event) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+bool NextInput(Gamepads& pads, hosted::HostEvent* event) {
   // The pads' turn first: the tests' pad script, the held d-pad's repeat. A
-  // pad's event becomes the key events it stands for, which come next.
-  ProgramGamepads().Pump();
+  // pad's event becomes the key events it stands for, which come next,
+  // before SDL's events that came after it.
+  pads.Pump();
   SDL_Event sdlEvent;
-  while (SDL_PollEvent(&sdlEvent) != 0) {
-    if (ProgramGamepads().Take(sdlEvent)) continue;
+  while (!pads.HasKeys() && SDL_PollEvent(&sdlEvent) != 0) {
+    if (pads.Take(sdlEvent)) continue;
     if (TranslateEvent(sdlEvent, event)) return true;
   }
-  return false;
+  return PadKeyEvent(pads, event);
+}
+
+bool SdlDevice::NextEvent(hosted::HostEvent* event) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  return NextInput(ProgramGamepads(), event);
 }
 
 bool SdlDevice::WaitForEvent(hosted::HostEvent* event, int milliseconds) {
+  Gamepads& pads = ProgramGamepads();
+  if (PadKeyEvent(pads, event)) return true;
   SDL_Event sdlEvent;
-  if (SDL_WaitEventTimeout(&sdlEvent, milliseconds) == 0 || ProgramGamepads().Take(sdlEvent)) return false;
+  if (SDL_WaitEventTimeout(&sdlEvent, milliseconds) == 0) return false;
+  if (pads.Take(sdlEvent)) return PadKeyEvent(pads, event);
   return TranslateEvent(sdlEvent, event);
 }
 

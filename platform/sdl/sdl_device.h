@@ -13,6 +13,10 @@
 
 struct SDL_SysWMmsg;
 
+namespace platform {
+class Gamepads;
+}
+
 namespace platform::sdl {
 
 class Presenter;
@@ -71,6 +75,11 @@ UINT VirtualKeyFor(const SDL_Keysym& key);
 // SDL's event as a piece of the host's input; false for an event that is
 // none (one that the game does not hear of).
 bool TranslateEvent(const SDL_Event& event, hosted::HostEvent* translated);
+
+// The next piece of input, without waiting: the pads' keys in their true
+// order among SDL's events, each pad's right after the pad's event that
+// brought it. Called by the device's NextEvent with the program's pads.
+bool NextInput(Gamepads& pads, hosted::HostEvent* event);
 
 // The windows the device has made and not yet ended.
 std::vector<SDL_Window*>& OpenedWindows();

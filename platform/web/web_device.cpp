@@ -5,12 +5,12 @@
 // that the game's loop, which never waits, leaves the page responsive.
 #include <emscripten.h>
 
-#include <deque>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/error_line.h"
 #include "platform/hosted/host_device.h"
+#include "platform/hosted/pad_events.h"
 #include "platform/polled_pads.h"
 #include "platform/web/browser.h"
 #include "platform/web/browser_events.h"
@@ -77,11 +77,7 @@ class WebDevice final : public hosted::HostDevice {
       event->kind = HostEvent::Kind::FocusLost;
       return true;
     }
-    if (!padKeys.empty()) {
-      *event = PadKeyEvent(padKeys.front());
-      padKeys.pop_front();
-      return true;
-    }
+    if (padKeys.Next(event)) return true;
     BrowserEvent heard;
     while (glimworm_web_next_event(&heard, BrowserKeyCodeSize) != 0) {
       if (HostEventFor(heard, PageWindow, event)) return true;
@@ -129,20 +125,11 @@ class WebDevice final : public hosted::HostDevice {
       readings.push_back({read[i].index, static_cast<std::uint32_t>(read[i].buttons), read[i].x, read[i].y});
     }
     const auto now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
-    for (const PadKeyReport& report : pads.Read(readings, now)) padKeys.push_back(report);
-  }
-
-  static HostEvent PadKeyEvent(const PadKeyReport& report) {
-    HostEvent event;
-    event.kind = report.down ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
-    event.window = PageWindow;
-    event.virtualKey = report.virtualKey;
-    event.repeat = report.down && report.wasDown;
-    return event;
+    padKeys.Add(pads.Read(readings, now), PageWindow);
   }
 
   PolledPads pads;
-  std::deque<PadKeyReport> padKeys;
+  hosted::PadEvents padKeys;
 
   static constexpr int PictureWidth = 640;
   static constexpr int PictureHeight = 480;

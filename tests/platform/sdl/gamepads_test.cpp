@@ -1,6 +1,6 @@
 // Gamepads on SDL, with the virtual pads that SDL provides and the tests'
-// pad script: which keys come out of SDL's queue for a controller and for a
-// bare joystick, the d-pad's repeat, pads that come and go, and scripts that
+// pad script: which keys the pads hand out for a controller and for a bare
+// joystick, the d-pad's repeat, pads that come and go, and scripts that
 // cannot be played.
 #include "platform/sdl/gamepads.h"
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_device.h"
 #include "tests/support/temporary_directory.h"
 
 using namespace platform;
@@ -21,6 +22,24 @@ namespace {
 
 std::uint32_t clockNow = 0;
 std::uint32_t TestClock() { return clockNow; }
+
+// The keys' names as the keyboard's keys are called.
+std::string KeyName(UINT virtualKey) {
+  switch (virtualKey) {
+    case VK_LEFT:
+      return "Left";
+    case VK_UP:
+      return "Up";
+    case VK_RIGHT:
+      return "Right";
+    case VK_DOWN:
+      return "Down";
+    case VK_ESCAPE:
+      return "Escape";
+    default:
+      return std::string(1, static_cast<char>(virtualKey));
+  }
+}
 
 class PadsOnSdl : public testing::Test {
  protected:
@@ -43,19 +62,23 @@ class PadsOnSdl : public testing::Test {
   }
 
   // One look at the pads at `now` and every event SDL has then: the keys
-  // that come out, as "down KEY", "again KEY" (a repeat) and "up KEY".
+  // that come out, as "down KEY", "again KEY" (a repeat) and "up KEY". No
+  // key of theirs goes into SDL's own queue.
   std::vector<std::string> Look(std::uint32_t now) {
     clockNow = now;
     pads->Pump();
-    std::vector<std::string> keys;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-        const char* change = event.type == SDL_KEYUP ? "up " : event.key.repeat != 0 ? "again " : "down ";
-        keys.push_back(change + std::string(SDL_GetKeyName(event.key.keysym.sym)));
-      } else {
-        pads->Take(event);
-      }
+      EXPECT_NE(event.type, SDL_KEYDOWN);
+      EXPECT_NE(event.type, SDL_KEYUP);
+      pads->Take(event);
+    }
+    std::vector<std::string> keys;
+    hosted::HostEvent key;
+    while (pads->NextKey(&key)) {
+      EXPECT_TRUE(key.kind == hosted::HostEvent::Kind::KeyDown || key.kind == hosted::HostEvent::Kind::KeyUp);
+      const char* change = key.kind == hosted::HostEvent::Kind::KeyUp ? "up " : key.repeat ? "again " : "down ";
+      keys.push_back(change + KeyName(key.virtualKey));
     }
     return keys;
   }
@@ -185,6 +208,29 @@ TEST_F(PadsOnSdl, LosingTheFocusLetsGoOfWhatThePadsHold) {
   EXPECT_EQ(LookUntil(110, 2000), (Keys{"up Up", "up Right"}));
   Write("0 axis one leftx 32000\n");
   EXPECT_EQ(LookUntil(2010, 2100), Keys{"down Right"});
+}
+
+TEST_F(PadsOnSdl, APadsKeysComeBeforeTheKeyboardsThatCameAfterThem) {
+  Write("0 attach one controller\n");
+  Start();
+  EXPECT_EQ(LookUntil(0, 100), Keys{});
+  // The press waits in SDL's queue, and a key of the keyboard behind it.
+  Write("0 press one dpleft\n");
+  clockNow = 110;
+  pads->Pump();
+  SDL_PumpEvents();
+  SDL_Event keyboard{};
+  keyboard.type = SDL_KEYDOWN;
+  keyboard.key.state = SDL_PRESSED;
+  keyboard.key.keysym.scancode = SDL_SCANCODE_A;
+  keyboard.key.keysym.sym = SDLK_a;
+  ASSERT_EQ(SDL_PushEvent(&keyboard), 1) << SDL_GetError();
+  std::vector<UINT> down;
+  hosted::HostEvent event;
+  while (sdl::NextInput(*pads, &event)) {
+    if (event.kind == hosted::HostEvent::Kind::KeyDown) down.push_back(event.virtualKey);
+  }
+  EXPECT_EQ(down, (std::vector<UINT>{VK_LEFT, VirtualKeyForLetter('A')}));
 }
 
 TEST_F(PadsOnSdl, BadLinesAreToldAndSkipped) {
