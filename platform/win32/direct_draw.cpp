@@ -161,6 +161,15 @@ HRESULT LockWhole(::IDirectDrawSurface* real, ::DDSURFACEDESC* locked, DWORD acc
 
 Win32Surface* OwnSurface(platform::IDirectDrawSurface* surface) { return dynamic_cast<Win32Surface*>(surface); }
 
+// The display's answer that it is still drawing, given after a short wait:
+// the game asks again at once for as long as it gets this answer, and
+// without the wait its repeats would take a whole core while the display
+// gets on with its picture. A millisecond is a small part of a refresh.
+HRESULT AfterStillDrawing(HRESULT result) {
+  if (result == DDERR_WASSTILLDRAWING) ::Sleep(1);
+  return result;
+}
+
 HRESULT Win32Surface::GetAttachedSurface(platform::DDSCAPS* caps, platform::IDirectDrawSurface** attached) {
   if (caps == nullptr || attached == nullptr) return DDERR_INVALIDPARAMS;
   if (backBuffer != nullptr && caps->dwCaps == DDSCAPS_BACKBUFFER) {
@@ -271,7 +280,7 @@ HRESULT Win32Surface::BltFast(DWORD x, DWORD y, platform::IDirectDrawSurface* so
     rect = {sourceRect->left, sourceRect->top, sourceRect->right, sourceRect->bottom};
     area = &rect;
   }
-  result = real->BltFast(x, y, from->real, area, flags);
+  result = AfterStillDrawing(real->BltFast(x, y, from->real, area, flags));
   if (result == DD_OK) MemoryChanged();
   return result;
 }
@@ -286,7 +295,7 @@ HRESULT Win32Surface::Flip(platform::IDirectDrawSurface* target, DWORD flags) {
     result = other->BringUpToDate();
     if (result != DD_OK) return result;
   }
-  result = real->Flip(to != nullptr ? to->real : nullptr, flags);
+  result = AfterStillDrawing(real->Flip(to != nullptr ? to->real : nullptr, flags));
   if (result == DD_OK) {
     // Front and back traded their memory.
     MemoryChanged();

@@ -3,6 +3,7 @@
 // reaches the window procedure as WM_CLOSE without help; a console's
 // Ctrl+C or Ctrl+Break, where the game was started from one, becomes the
 // same close request, so that the game ends the way Escape ends it.
+#include "platform/win32/multimedia_timer.h"
 #include "platform/win32/window_object.h"
 
 namespace platform {
@@ -12,20 +13,23 @@ namespace {
 ::BOOL WINAPI ConsoleAsksToEnd(::DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   ::HWND window = win32::LiveWindow();
-  // Before there is a window, the system's own handling ends the process.
-  if (window == nullptr) return FALSE;
+  // Before there is a window, the system's own handling ends the process,
+  // past the exit handlers: the timer period goes back here.
+  if (window == nullptr) {
+    win32::GiveBackFineTimerPeriod();
+    return FALSE;
+  }
   ::PostMessageA(window, WM_CLOSE, 0, 0);
   return TRUE;
 }
 
-std::uint32_t MultimediaTimer() { return ::timeGetTime(); }
-
 }  // namespace
 
 // The system's run-time has the command line itself (GetCommandLineA); the
-// clock that the game reads is the multimedia timer.
+// clock that the game reads is the multimedia timer, at its finest period.
 void StartProcess(int /*argumentCount*/, char** /*arguments*/) {
-  SetRealClocks(MultimediaTimer, nullptr);
+  win32::HoldFineTimerPeriod();
+  SetRealClocks(win32::MultimediaTimer, nullptr);
   ::SetConsoleCtrlHandler(ConsoleAsksToEnd, TRUE);
 }
 

@@ -38,12 +38,32 @@ void TellGame(const ::MSG& system, platform::MSG* message) {
   return system;
 }
 
+// Whether the window that the user works in is one of the program's.
+bool ProgramActive() {
+  ::HWND foreground = ::GetForegroundWindow();
+  if (foreground == nullptr) return false;
+  ::DWORD process = 0;
+  ::GetWindowThreadProcessId(foreground, &process);
+  return process == ::GetCurrentProcessId();
+}
+
+// How long an empty look into the queue waits while the program is not
+// active: the game then looks again at once, and with nothing of its own to
+// do it would take a whole core doing so. A message that comes meanwhile,
+// the activation among them, ends the wait at once.
+constexpr ::DWORD InactiveWait = 50;
+
 }  // namespace
 
 BOOL PeekMessageA(platform::MSG* message, platform::HWND window, UINT first, UINT last, UINT removal) {
   if (message == nullptr) return 0;
   ::MSG system{};
-  const BOOL waiting = ::PeekMessageA(&system, win32::SystemWindow(window), first, last, removal);
+  ::HWND handle = win32::SystemWindow(window);
+  BOOL waiting = ::PeekMessageA(&system, handle, first, last, removal);
+  if (waiting == 0 && !ProgramActive()) {
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, InactiveWait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    waiting = ::PeekMessageA(&system, handle, first, last, removal);
+  }
   if (waiting != 0) TellGame(system, message);
   return waiting;
 }

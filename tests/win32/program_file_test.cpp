@@ -263,17 +263,28 @@ TEST(ProgramFile, IsA32BitGuiProgramWithSystemImportsAndItsResources) {
   EXPECT_EQ(Joined(ProblemsOf(program)), "");
 }
 
+bool Imports(const ProgramFile& program, const char* library, const char* name) {
+  return std::any_of(program.functions.begin(), program.functions.end(),
+                     [&](const auto& f) { return Lower(f.library) == library && f.name == name; });
+}
+
 TEST(ProgramFile, TheImportedFunctionsAreReadByLibrary) {
   ProgramFile program;
   std::string error;
   ASSERT_TRUE(program_file::Read(ReadFile(GLIMWORM_PROGRAM), program, error)) << error;
-  const auto imports = [&](const char* library, const char* name) {
-    return std::any_of(program.functions.begin(), program.functions.end(),
-                       [&](const auto& f) { return Lower(f.library) == library && f.name == name; });
-  };
-  EXPECT_TRUE(imports("ddraw.dll", "DirectDrawCreate"));
-  EXPECT_TRUE(imports("winmm.dll", "timeGetTime"));
-  EXPECT_TRUE(imports("user32.dll", "PeekMessageA"));
+  EXPECT_TRUE(Imports(program, "ddraw.dll", "DirectDrawCreate"));
+  EXPECT_TRUE(Imports(program, "winmm.dll", "timeGetTime"));
+  EXPECT_TRUE(Imports(program, "user32.dll", "PeekMessageA"));
+}
+
+// The 1 ms timer period that the clock's pace needs, asked for and given
+// back through the multimedia timer's own calls, which XP has.
+TEST(ProgramFile, AsksForTheFineTimerPeriodAndGivesItBack) {
+  ProgramFile program;
+  std::string error;
+  ASSERT_TRUE(program_file::Read(ReadFile(GLIMWORM_PROGRAM), program, error)) << error;
+  EXPECT_TRUE(Imports(program, "winmm.dll", "timeBeginPeriod"));
+  EXPECT_TRUE(Imports(program, "winmm.dll", "timeEndPeriod"));
 }
 
 TEST(ProgramFile, FunctionsThatWindowsXpLacksAreKnown) {
