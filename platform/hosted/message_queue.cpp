@@ -1,7 +1,9 @@
 // The message queue of the program's one thread, kept as Windows keeps it.
-// Looking into it first delivers the messages sent to the program from
-// outside (the end requests), then brings the host's waiting input in
-// (window_events.cpp). What it hands out comes in Windows' order: the
+// Looking into it first delivers the end requests sent to the program from
+// outside, then brings the host's waiting input in (window_events.cpp) and
+// delivers what that sent (the activation changes): each reaches the
+// window's procedure during the look, ahead of everything that waits, as a
+// message sent from another thread does. What it hands out comes in Windows' order: the
 // messages posted to it (PostMessageA, TranslateMessage's WM_CHAR), then the
 // quit message once PostQuitMessage has asked for it, then the input that
 // the events made, each kind in the order it came.
@@ -29,6 +31,8 @@ struct Waiting {
 };
 
 std::deque<MSG> posted;
+// Sent to the program while its input came in, not yet delivered.
+std::deque<MSG> sent;
 std::deque<Waiting> input;
 // Whether a pointer move is among the waiting input.
 bool pointerMoveWaits = false;
@@ -143,6 +147,18 @@ void QueueMessage(const MSG& message) {
   input.push_back({message, false});
 }
 
+void SendFromOutside(const MSG& message) { sent.push_back(message); }
+
+void DeliverSentMessages() {
+  // A procedure may look into the queue itself; each message is taken before
+  // it is delivered, so none comes twice.
+  while (!sent.empty()) {
+    const MSG message = sent.front();
+    sent.pop_front();
+    SendMessageA(message.hwnd, message.message, message.wParam, message.lParam);
+  }
+}
+
 void QueuePointerMove(const MSG& message) {
   if (pointerMoveWaits) {
     for (auto waiting = input.rbegin(); waiting != input.rend(); ++waiting) {
@@ -163,6 +179,7 @@ BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, 
   Device().Yield();
   DeliverEndRequests();
   QueueHostEvents();
+  DeliverSentMessages();
   if (!AnyWaits()) return 0;
   const MSG next = Next((removal & PM_REMOVE) != 0);
   if (message != nullptr) *message = next;
@@ -174,6 +191,7 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
   // A message that already waits is taken as it is: the host's input was
   // brought in when it was looked at, and later input queues behind it anyway.
   if (!AnyWaits()) QueueHostEvents();
+  DeliverSentMessages();
   while (!AnyWaits()) {
     // Nothing waits: wait at the host until input comes. Without a display no
     // input can come, and waiting would never end.
@@ -186,6 +204,7 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
     Device().Yield();
     DeliverEndRequests();
     QueueHostEvents();
+    DeliverSentMessages();
   }
   const MSG taken = Next(true);
   if (message != nullptr) *message = taken;

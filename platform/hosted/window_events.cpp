@@ -1,6 +1,6 @@
 // The host's input as the window's messages: key-down reports with
 // virtual-key codes (an auto-repeat marked as one, for the queue to count
-// it), activation when the program gains or loses the focus, a close request
+// it), the activation sent when the program gains or loses the focus, a close request
 // on the window manager's close, and a cursor message whenever the pointer
 // moves over the window (one waits at most: newer motion merges into it).
 #include "platform/hosted/window_object.h"
@@ -65,7 +65,7 @@ void SetProgramActive(bool active, bool sendNow) {
     if (sendNow) {
       SendMessageA(window, WM_ACTIVATEAPP, active ? 1 : 0, 0);
     } else {
-      QueueMessage(MakeMessage(window, WM_ACTIVATEAPP, active ? 1 : 0, 0));
+      SendFromOutside(MakeMessage(window, WM_ACTIVATEAPP, active ? 1 : 0, 0));
     }
   }
 }

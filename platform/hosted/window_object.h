@@ -39,7 +39,8 @@ HWND WindowForHost(HostWindowId hostWindow);
 
 // The program becomes active or inactive: the windows' procedures hear of it
 // through WM_ACTIVATEAPP, once for each change. `sendNow` sends it straight
-// to the procedures (as while a window is shown); otherwise it is queued.
+// to the procedures (as while a window is shown); otherwise it is sent from
+// outside, and delivered at the end of the look into the queue that heard it.
 void SetProgramActive(bool active, bool sendNow);
 
 // Turns one piece of the host's input into the messages it means and
@@ -65,6 +66,12 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // an auto-repeat's key-down is counted in the same key's waiting key-down
 // instead, if that is the last key report waiting.
 void QueueMessage(const MSG& message);
+
+// A message sent to the program from outside its thread, as the system sends
+// the activation: DeliverSentMessages hands it to the window's procedure
+// during the look into the queue, before any posted message or input.
+void SendFromOutside(const MSG& message);
+void DeliverSentMessages();
 
 // Queues the cursor message of a pointer move, or merges it into the pointer
 // move that already waits, which keeps its place and becomes the newer one.

@@ -279,22 +279,25 @@ TEST_F(WindowRules, FocusCloseAndPointerEventsBecomeMessages) {
     hosted::HostEvent event;
     std::vector<UINT> messages;
     std::vector<WPARAM> wParams;
+    // The activation is sent: the procedure has it before the look returns.
+    std::vector<WPARAM> activationsSent;
   };
   const Case cases[] = {
       // Already active: a second gain says nothing.
-      {event(Kind::FocusGained), {}, {}},
-      {event(Kind::FocusLost), {WM_ACTIVATEAPP}, {0}},
-      {event(Kind::FocusLost), {}, {}},
-      {event(Kind::FocusGained), {WM_ACTIVATEAPP}, {1}},
-      {Pointer(id), {WM_SETCURSOR}, {reinterpret_cast<WPARAM>(window)}},
-      {event(Kind::CloseRequest), {WM_CLOSE}, {0}},
-      {event(Kind::SessionEnds), {WM_CLOSE}, {0}},
+      {event(Kind::FocusGained), {}, {}, {}},
+      {event(Kind::FocusLost), {}, {}, {0}},
+      {event(Kind::FocusLost), {}, {}, {}},
+      {event(Kind::FocusGained), {}, {}, {1}},
+      {Pointer(id), {WM_SETCURSOR}, {reinterpret_cast<WPARAM>(window)}, {}},
+      {event(Kind::CloseRequest), {WM_CLOSE}, {0}, {}},
+      {event(Kind::SessionEnds), {WM_CLOSE}, {0}, {}},
       // A key while no window has the focus goes to the program's window.
-      {Key(Kind::KeyDown, VK_UP, 0), {WM_KEYDOWN}, {VK_UP}},
+      {Key(Kind::KeyDown, VK_UP, 0), {WM_KEYDOWN}, {VK_UP}, {}},
       // A key that the host's table does not name is not heard of.
-      {Key(Kind::KeyDown, 0, id), {}, {}},
+      {Key(Kind::KeyDown, 0, id), {}, {}, {}},
   };
   for (const Case& c : cases) {
+    Recorded().clear();
     const std::vector<MSG> messages = Taken({c.event});
     ASSERT_EQ(messages.size(), c.messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -302,7 +305,54 @@ TEST_F(WindowRules, FocusCloseAndPointerEventsBecomeMessages) {
       EXPECT_EQ(messages[i].wParam, c.wParams[i]);
       EXPECT_EQ(messages[i].hwnd, window);
     }
+    std::vector<WPARAM> activations;
+    for (const hosted_testing::Received& r : Recorded()) {
+      EXPECT_EQ(r.message, WM_ACTIVATEAPP);
+      EXPECT_EQ(r.window, window);
+      activations.push_back(r.wParam);
+    }
+    EXPECT_EQ(activations, c.activationsSent);
   }
+}
+
+// The player switches away while keys still wait: the procedure hears of it
+// in the very first look, before either key, as Windows sends it; the keys
+// wait on behind it. Gaining and losing again in the same look are both told,
+// in their order.
+TEST_F(WindowRules, TheActivationOvertakesTheKeysThatWait) {
+  HWND window = MakeRecordingWindow();
+  ShowWindow(window, SW_SHOWNORMAL);
+  const hosted::HostWindowId id = window->hostWindow;
+  Drain();
+  Recorded().clear();
+  hosted::HostEvent lost;
+  lost.kind = Kind::FocusLost;
+  lost.window = id;
+  hosted::HostEvent gained = lost;
+  gained.kind = Kind::FocusGained;
+  for (const auto& e : {Key(Kind::KeyDown, VK_RIGHT, id), Key(Kind::KeyDown, VK_UP, id), lost})
+    hosted_testing::Device().events.push_back(e);
+
+  MSG message;
+  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE), 0);
+  EXPECT_EQ(message.message, WM_KEYDOWN);
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_RIGHT));
+  ASSERT_EQ(Recorded().size(), 1u);
+  EXPECT_EQ(Recorded()[0].message, WM_ACTIVATEAPP);
+  EXPECT_EQ(Recorded()[0].wParam, 0u);
+
+  for (const auto& e : {gained, Key(Kind::KeyDown, VK_LEFT, id), lost}) hosted_testing::Device().events.push_back(e);
+  ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_RIGHT));
+  // GetMessageA takes what waits without looking at the host; the next look does.
+  ASSERT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 0);
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_UP));
+  EXPECT_EQ(RecordedMessages(), (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATEAPP}));
+  EXPECT_EQ(Recorded()[1].wParam, 1u);
+  EXPECT_EQ(Recorded()[2].wParam, 0u);
+  const std::vector<MSG> rest = Taken();
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].wParam, static_cast<WPARAM>(VK_LEFT));
 }
 
 TEST_F(WindowRules, TheCursorCanBeHiddenAndTheClassCursorShownAgain) {
