@@ -5,9 +5,17 @@
 // manages; without one nobody else would. SDL itself keeps the desktop's
 // size as it was at its start, so the X server's own word is taken: the root
 // window's new size.
+//
+// A full-screen window that loses the activation is taken out of full screen
+// to be minimised (SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS); where the window
+// manager minimises it, its return puts it back full screen. A window manager
+// that cannot minimise (i3, which only hides the windows of the workspace
+// left) leaves it as it was made before full screen: when it is activated
+// again it is asked for full screen once more.
 #include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace platform::sdl {
 
@@ -65,7 +73,55 @@ void DesktopResized(int width, int height) {
   desktop.height = height;
 }
 
+// Whether the window's list of atoms `property` holds `wanted`.
+bool ListHolds(Display* display, ::Window window, Atom property, Atom wanted) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+          Success ||
+      data == nullptr) {
+    return false;
+  }
+  bool holds = false;
+  if (type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !holds; ++i) holds = atoms[i] == wanted;
+  }
+  XFree(data);
+  return holds;
+}
+
 }  // namespace
+
+void BackToFullScreen(SDL_Window* sdlWindow) {
+  if (sdlWindow == nullptr || (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  SDL_SysWMinfo info;
+  if (!X11WindowOf(sdlWindow, &info)) return;
+  Display* display = info.info.x11.display;
+  const ::Window window = info.info.x11.window;
+  const ::Window root = DefaultRootWindow(display);
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  // Without a window manager that keeps windows full screen, the window is
+  // as SDL made it, and nobody else changes it.
+  if (!ListHolds(display, root, XInternAtom(display, "_NET_SUPPORTED", False), fullScreen)) return;
+  if (ListHolds(display, window, state, fullScreen)) return;
+  // The window manager's own request for a change of state, from the
+  // window's program: add full screen.
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = state;
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 1;
+  request.xclient.data.l[1] = static_cast<long>(fullScreen);
+  request.xclient.data.l[3] = 1;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+}
 
 void FollowTheDesktop(SDL_Window* sdlWindow) {
   SDL_SysWMinfo info;

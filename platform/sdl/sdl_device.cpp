@@ -75,6 +75,7 @@ bool TranslateEvent(const SDL_Event& event, hosted::HostEvent* translated) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          BackToFullScreen(SDL_GetWindowFromID(event.window.windowID));
           *translated = WindowEvent(Kind::FocusGained, event.window.windowID);
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -167,7 +168,14 @@ void SdlDevice::ShowWindow(hosted::HostWindowId id, bool shown) {
   }
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
+  // The window manager may not have made the window viewable yet (fluxbox
+  // puts it in its frame a little later), and then refuses the focus: it
+  // gives the new window the focus itself. A refusal is no failure; it is
+  // caught here, so that no later set-up takes it for its own.
+  XErrorsCaught refusal(window);
   SDL_SetWindowInputFocus(window);
+  std::string refused;
+  refusal.Caught(&refused);
 }
 
 void SdlDevice::CloseWindow(hosted::HostWindowId id) {

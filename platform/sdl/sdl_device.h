@@ -93,6 +93,11 @@ void FollowTheDesktop(SDL_Window* window);
 // size.
 void DesktopEvent(const SDL_SysWMmsg* message);
 
+// The window is activated again: if it is one of the program's full-screen
+// windows and the window manager no longer keeps it full screen, it is asked
+// to again (desktop.cpp).
+void BackToFullScreen(SDL_Window* window);
+
 // From SDL's start on X: the X server's errors and a broken connection are
 // told in the game's words and end the game (x_errors.cpp), but for errors
 // caught by a set-up.

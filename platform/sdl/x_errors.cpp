@@ -2,7 +2,9 @@
 // its report without the game's name and ends the program at once, with
 // exit code 1. Here:
 // - an error while the window or the display is being set up is kept for
-//   that set-up, which then fails as it does for any other reason;
+//   that set-up, which then fails as it does for any other reason; only a
+//   request made during the set-up fails it, not the late answer to one
+//   made before;
 // - an error later is told in one line, and the game takes its orderly end,
 //   as on an end request;
 // - the X server gone (its connection broken) is told in one line, and the
@@ -32,6 +34,9 @@ std::mutex caughtLock;
 // How many set-ups are catching errors now, and the first error caught.
 int catching = 0;
 std::string caught;
+// The first request that the set-ups catch the errors of, by its serial
+// number on the connection (0 when the connection was not known yet: all).
+unsigned long catchingFrom = 0;
 
 std::atomic<bool> endTold{false};
 
@@ -57,7 +62,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   const std::string what = Described(display, *error);
   {
     std::lock_guard lock(caughtLock);
-    if (catching > 0) {
+    if (catching > 0 && error->serial >= catchingFrom) {
       if (caught.empty()) caught = what;
       return 0;
     }
@@ -93,8 +98,13 @@ void TellXErrorsAsTheGames() {
 }
 
 XErrorsCaught::XErrorsCaught(SDL_Window* sdlWindow) : window(sdlWindow) {
+  Display* display = X11DisplayOf(window);
+  const unsigned long first = display != nullptr ? XNextRequest(display) : 0;
   std::lock_guard lock(caughtLock);
-  if (catching++ == 0) caught.clear();
+  if (catching++ == 0) {
+    caught.clear();
+    catchingFrom = first;
+  }
 }
 
 XErrorsCaught::~XErrorsCaught() {

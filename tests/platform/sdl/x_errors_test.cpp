@@ -80,6 +80,25 @@ TEST_F(XErrors, ARefusedRequestIsKeptForTheSetUpThatCatchesIt) {
   EXPECT_FALSE(next.Caught(&none)) << none;
 }
 
+// A request made before the set-up began, refused late (its answer still on
+// the way), is not the set-up's: the window manager's refusal of the focus
+// must not fail the screen's set-up that follows. Such an error is told as
+// any other; its end request is not wanted here.
+TEST_F(XErrors, AnEarlierRequestsLateRefusalIsNotTheSetUps) {
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGTERM, &ignore, &before), 0);
+  XMapWindow(display, 0x7FFFFFE);
+  std::string what;
+  {
+    XErrorsCaught caught(window);
+    XMapWindow(display, XDefaultRootWindow(display));
+    EXPECT_FALSE(caught.Caught(&what)) << what;
+  }
+  sigaction(SIGTERM, &before, nullptr);
+}
+
 TEST_F(XErrors, ASetUpWithoutRefusalsFindsNone) {
   XErrorsCaught caught(window);
   XMapWindow(display, XDefaultRootWindow(display));
