@@ -26,6 +26,8 @@ inline constexpr std::int32_t KeyAlt = 4;        // Alt held
 inline constexpr std::int32_t KeyShift = 8;      // Shift held
 inline constexpr std::int32_t KeyCapsLock = 16;  // Caps Lock on
 
+// The room for each of a key's names, KeyboardEvent.code and .key; a longer
+// name is cut, and then names nothing that the game knows.
 inline constexpr int BrowserKeyCodeSize = 32;
 
 // One gamepad as the page reads it, by the Gamepad API's standard mapping;
@@ -45,9 +47,10 @@ struct BrowserEvent {
   std::int32_t x = 0;  // a pointer move's place in the picture's pixels
   std::int32_t y = 0;
   std::int32_t flags = 0;              // a key report's flags, above
-  char code[BrowserKeyCodeSize] = {};  // a key's KeyboardEvent.code
+  char code[BrowserKeyCodeSize] = {};  // a key's KeyboardEvent.code: its place
+  char key[BrowserKeyCodeSize] = {};   // its KeyboardEvent.key: what the layout puts there
 };
-static_assert(sizeof(BrowserEvent) == 16 + BrowserKeyCodeSize);
+static_assert(sizeof(BrowserEvent) == 16 + 2 * BrowserKeyCodeSize);
 
 }  // namespace platform::web
 

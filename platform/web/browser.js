@@ -140,10 +140,13 @@ mergeInto(LibraryManager.library, {
     },
     Key: function (event, down) {
       if (GlimwormBrowser.BoxIsOpen()) return;  // the box has the keyboard
-      if (GlimwormBrowser.KeepsKey(event.code)) event.preventDefault();
+      // A key without a place (some on-screen keyboards) is known by its name.
+      var code = event.code || (event.key === " " ? "Space" : event.key);
+      if (GlimwormBrowser.KeepsKey(code)) event.preventDefault();
       // With NumLock off the keypad's digits type no digit.
       var numLock = !/^Numpad[0-9]$|^NumpadDecimal$/.test(event.code) || /^[0-9.,]$/.test(event.key);
-      GlimwormBrowser.Queue({ kind: down ? 1 : 2, code: event.code, repeat: event.repeat, numLock: numLock,
+      GlimwormBrowser.Queue({ kind: down ? 1 : 2, code: event.code, key: event.key, repeat: event.repeat,
+                              numLock: numLock,
                               time: event.timeStamp,
                               alt: event.altKey, shift: event.shiftKey, capsLock: event.getModifierState("CapsLock") });
     },
@@ -316,6 +319,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[(record >> 2) + 3] = (event.repeat ? 1 : 0) | (event.numLock ? 2 : 0) | (event.alt ? 4 : 0) |
                                 (event.shift ? 8 : 0) | (event.capsLock ? 16 : 0);
     stringToUTF8(event.code || "", record + 16, codeSize);
+    stringToUTF8(event.key || "", record + 16 + codeSize, codeSize);
     if (event.kind === 1) GlimwormBrowser.Timing("key-taken", event.time);
     return 1;
   },

@@ -16,8 +16,9 @@ bool HostEventFor(const BrowserEvent& heard, hosted::HostWindowId window, HostEv
     case BrowserEventKind::KeyDown:
     case BrowserEventKind::KeyUp: {
       const std::string_view code(heard.code, ::strnlen(heard.code, BrowserKeyCodeSize));
+      const std::string_view key(heard.key, ::strnlen(heard.key, BrowserKeyCodeSize));
       event->kind = heard.kind == BrowserEventKind::KeyDown ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
-      event->virtualKey = VirtualKeyForCode(code, (heard.flags & KeyNumLock) != 0);
+      event->virtualKey = VirtualKeyForKey(code, key, (heard.flags & KeyNumLock) != 0);
       event->repeat = (heard.flags & KeyRepeats) != 0;
       event->alt = (heard.flags & KeyAlt) != 0;
       event->shift = (heard.flags & KeyShift) != 0;

@@ -1,5 +1,6 @@
 // The browser's key names and the virtual-key codes they stand for, as one
-// table of data (and one for the keypad with NumLock off).
+// table of data (and one for the keypad with NumLock off, and one for the
+// names of keys that have no place).
 #include "platform/web/key_table.h"
 
 #include "platform/virtual_keys.h"
@@ -106,6 +107,12 @@ constexpr KeyName KeypadWithoutNumLock[] = {
     {"Numpad8", VK_UP},     {"Numpad9", VK_PRIOR}, {"NumpadDecimal", VK_DELETE},
 };
 
+// What KeyboardEvent.key calls the keys whose name is not their place's
+// (the others share it: "ArrowLeft", "Escape", "F12").
+constexpr KeyName KeysByNameOnly[] = {
+    {" ", VK_SPACE}, {"Shift", VK_SHIFT}, {"Control", VK_CONTROL}, {"Alt", VK_MENU}, {"Meta", VK_LWIN},
+};
+
 // The names that follow a rule: "KeyA" to "KeyZ" and "Digit0" to "Digit9".
 constexpr std::string_view LetterPrefix = "Key";
 constexpr std::string_view DigitPrefix = "Digit";
@@ -117,7 +124,28 @@ UINT Find(const KeyName* first, const KeyName* last, std::string_view code) {
   return 0;
 }
 
+// The Latin letter that `key` types, or 0.
+char LatinLetter(std::string_view key) {
+  if (key.size() != 1) return 0;
+  const char c = key.front();
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? c : 0;
+}
+
+// A key known by its name alone.
+UINT VirtualKeyForName(std::string_view key) {
+  if (key.size() == 1 && key.front() >= '0' && key.front() <= '9') return VirtualKeyForDigit(key.front() - '0');
+  if (UINT code = Find(std::begin(KeysByNameOnly), std::end(KeysByNameOnly), key); code != 0) return code;
+  return Find(std::begin(KeysByCode), std::end(KeysByCode), key);
+}
+
 }  // namespace
+
+UINT VirtualKeyForKey(std::string_view code, std::string_view key, bool numLock) {
+  if (const char letter = LatinLetter(key); letter != 0) return VirtualKeyForLetter(letter);
+  if (code.empty()) return VirtualKeyForName(key);
+  return VirtualKeyForCode(code, numLock);
+}
 
 UINT VirtualKeyForCode(std::string_view code, bool numLock) {
   if (code.size() == LetterPrefix.size() + 1 && code.starts_with(LetterPrefix)) {

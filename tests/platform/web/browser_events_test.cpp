@@ -69,7 +69,23 @@ TEST(BrowserEvents, KeysWithoutACodeAreNoEvent) {
   // A name that fills the record without an end is read no further.
   BrowserEvent full = Key(BrowserEventKind::KeyDown, "", 0);
   std::memset(full.code, 'K', sizeof full.code);
+  std::memset(full.key, 'p', sizeof full.key);
   EXPECT_FALSE(HostEventFor(full, Window, &event));
+}
+
+// The record's two names reach the table: under Dvorak the key at R's place
+// types "p", and is P; a key without a place is read by its name.
+TEST(BrowserEvents, AKeyIsReadByBothItsNames) {
+  BrowserEvent dvorakP = Key(BrowserEventKind::KeyDown, "KeyR", 0);
+  std::strncpy(dvorakP.key, "p", sizeof dvorakP.key);
+  BrowserEvent placeless = Key(BrowserEventKind::KeyUp, "", 0);
+  std::strncpy(placeless.key, "ArrowLeft", sizeof placeless.key);
+  HostEvent event;
+  ASSERT_TRUE(HostEventFor(dvorakP, Window, &event));
+  EXPECT_EQ(event.virtualKey, VirtualKeyForLetter('P'));
+  ASSERT_TRUE(HostEventFor(placeless, Window, &event));
+  EXPECT_EQ(event.kind, HostEvent::Kind::KeyUp);
+  EXPECT_EQ(event.virtualKey, static_cast<UINT>(VK_LEFT));
 }
 
 TEST(BrowserEvents, PointerAndFocusBecomeTheirEvents) {

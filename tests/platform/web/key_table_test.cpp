@@ -10,6 +10,7 @@
 namespace {
 
 using platform::web::VirtualKeyForCode;
+using platform::web::VirtualKeyForKey;
 using namespace platform;
 
 struct KeyCase {
@@ -66,5 +67,48 @@ INSTANTIATE_TEST_SUITE_P(Unknown, KeyTable,
                                          KeyCase{"arrowleft", true, 0}, KeyCase{"Fn", true, 0},
                                          KeyCase{"Unidentified", false, 0}),
                          CaseName);
+
+// A key by both its names, KeyboardEvent.code and .key: letters by what the
+// layout types, the rest by place, and a key without a place by its name.
+struct NamedKeyCase {
+  const char* code;
+  const char* key;
+  UINT virtualKey;
+};
+
+TEST(KeyTableByName, LettersFollowTheLayoutAndTheRestThePlace) {
+  const NamedKeyCase cases[] = {
+      // Dvorak: P lies where QWERTY has R; the key at P's place types L.
+      {"KeyR", "p", VirtualKeyForLetter('P')},
+      {"KeyP", "l", VirtualKeyForLetter('L')},
+      {"KeyR", "P", VirtualKeyForLetter('P')},  // with Shift or Caps Lock
+      // AZERTY: M where QWERTY has the semicolon; its digits' keys type
+      // symbols and are the digits all the same, as on Windows.
+      {"Semicolon", "m", VirtualKeyForLetter('M')},
+      {"Digit1", "&", VirtualKeyForDigit(1)},
+      // Another alphabet's letter, a dead key or no name: the place.
+      {"KeyP", "\xd0\xb7", VirtualKeyForLetter('P')},
+      {"KeyQ", "Dead", VirtualKeyForLetter('Q')},
+      {"KeyP", "", VirtualKeyForLetter('P')},
+      {"ArrowUp", "ArrowUp", VK_UP},
+      {"Numpad4", "4", VK_NUMPAD4},
+      // No place, as from some on-screen keyboards: the name alone.
+      {"", "p", VirtualKeyForLetter('P')},
+      {"", "ArrowLeft", VK_LEFT},
+      {"", "Escape", VK_ESCAPE},
+      {"", "F12", VK_F12},
+      {"", " ", VK_SPACE},
+      {"", "7", VirtualKeyForDigit(7)},
+      {"", "Shift", VK_SHIFT},
+      {"", "Unidentified", 0},
+      {"", "pp", 0},
+      {"", "", 0},
+  };
+  for (const NamedKeyCase& c : cases) {
+    EXPECT_EQ(VirtualKeyForKey(c.code, c.key, true), c.virtualKey) << c.code << " / " << c.key;
+  }
+  // Without NumLock a keypad digit is still the arrow at its place.
+  EXPECT_EQ(VirtualKeyForKey("Numpad4", "ArrowLeft", false), static_cast<UINT>(VK_LEFT));
+}
 
 }  // namespace
