@@ -5,6 +5,7 @@
 // that the game's loop, which never waits, leaves the page responsive.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/clock.h"
@@ -62,6 +63,12 @@ class WebDevice final : public hosted::HostDevice {
   void ShowPicture(const PixelGrid& picture, ScreenArea /*area*/) override {
     if (picture.width != PictureWidth || picture.height != PictureHeight) return;
     glimworm_web_show_picture(picture.pixels.data());
+    // The first picture with something on it: a cleared screen is no
+    // picture of the game.
+    if (!firstPictureHanded) {
+      firstPictureHanded = std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                                       [&picture](COLORREF pixel) { return pixel != picture.pixels.front(); });
+    }
   }
   bool PictureShown() override { return glimworm_web_picture_shown() != 0; }
   // The picture is read when it is drawn: one that waits for its animation
@@ -71,7 +78,10 @@ class WebDevice final : public hosted::HostDevice {
   void GiveScreenBack() override {}
 
   bool NextEvent(HostEvent* event) override {
-    if (startsWithoutFocus) {
+    // A page opened without the focus shows the game's first picture before
+    // the game hears that it has none and stands still: not a black page,
+    // and the page's note over it says to click.
+    if (startsWithoutFocus && firstPictureHanded) {
       startsWithoutFocus = false;
       *event = HostEvent{};
       event->kind = HostEvent::Kind::FocusLost;
@@ -80,6 +90,10 @@ class WebDevice final : public hosted::HostDevice {
     if (padKeys.Next(event)) return true;
     BrowserEvent heard;
     while (glimworm_web_next_event(&heard, BrowserKeyCodeSize) != 0) {
+      // The page's own word on the focus is newer than the one at the start.
+      if (heard.kind == BrowserEventKind::FocusGained || heard.kind == BrowserEventKind::FocusLost) {
+        startsWithoutFocus = false;
+      }
       if (HostEventFor(heard, PageWindow, event)) return true;
     }
     return false;
@@ -148,6 +162,7 @@ class WebDevice final : public hosted::HostDevice {
   static constexpr double TurnEveryMilliseconds = 1.0;
   double lastTurn = 0;
   bool startsWithoutFocus = false;
+  bool firstPictureHanded = false;
 };
 
 }  // namespace
