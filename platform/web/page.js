@@ -374,7 +374,7 @@
       var file = loading.files[name];
       got += file.got;
       if (file.total > 0) total += file.total;
-      else if (!file.finished) known = false;
+      else if (!file.finished && !file.script) known = false;
     });
     var kB = function (bytes) { return Math.round(bytes / 1000); };
     var text = "Loading Glimworm: " + (known && total > 0 ? kB(got) + " of " + kB(total) + " kB" : kB(got) + " kB");
@@ -385,7 +385,7 @@
 
   function Progress(name, got, total, finished) {
     if (loading === null) return;
-    var file = loading.files[name] || (loading.files[name] = { got: 0, total: 0, finished: false });
+    var file = loading.files[name] || (loading.files[name] = { got: 0, total: 0, finished: false, script: false });
     if (got > file.got || finished) loading.lastProgress = Date.now();
     file.got = got;
     file.total = total;
@@ -469,6 +469,9 @@
         return;
       }
       Progress(ScriptFile, 0, 0, false);
+      // The browser loads it without telling its bytes: it counts once
+      // loaded, and its bytes are left out of the line.
+      state.files[ScriptFile].script = true;
       var script = document.createElement("script");
       script.src = ScriptFile;
       script.onload = function () {
@@ -486,7 +489,6 @@
         });
       };
       document.body.appendChild(script);
-      void state;
     });
   }
 
@@ -524,7 +526,9 @@
     hadFocus = HasFocus();
     root.dataset.glimworm = "running";
     root.dataset.glimwormRuns = String(runs);
-    canvas.focus();
+    // The keyboard to the game, but not taken from a page that embeds this
+    // one: there the game waits for a click.
+    if (document.hasFocus()) canvas.focus();
     Refresh();
     var options = {
       canvas: canvas,

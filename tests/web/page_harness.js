@@ -214,7 +214,7 @@ function Serve(folder, failing, answer = null) {
         return;
       }
       response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                                "Cache-Control": "no-store" });
+                                "Content-Length": bytes.length, "Cache-Control": "no-store" });
       response.end(bytes);
     });
   });
@@ -285,7 +285,8 @@ class Run {
     await this.page.goto(this.address);
   }
 
-  // What the page says of the game: "running", "ended" or "failed".
+  // What the page says of the game: "loading", "stalled", "running",
+  // "ended" or "failed".
   async state() {
     return this.page.evaluate(() => document.documentElement.dataset.glimworm || "");
   }
@@ -299,7 +300,7 @@ class Run {
 
   async checkRunning() {
     const state = await this.state();
-    if (state !== "running" && state !== "") {
+    if (state !== "running" && state !== "loading" && state !== "") {
       throw new Failure("the game is " + state + ": \"" + (await this.line()) + "\"; console: " +
                         this.console.join(" | "));
     }
