@@ -6,6 +6,14 @@
 #
 # Emscripten's own toolchain description does the rest; it is found where
 # Debian puts it unless EMSCRIPTEN_ROOT_PATH says otherwise.
+
+# The web build is the site that players fetch: without a build type it is
+# the Release one, for debug sections would make its WebAssembly many times
+# the size.
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type")
+endif()
+
 if(NOT EMSCRIPTEN_ROOT_PATH)
   set(EMSCRIPTEN_ROOT_PATH /usr/share/emscripten)
 endif()

@@ -92,6 +92,9 @@ int glimworm_web_next_event(platform::web::BrowserEvent* event, int codeSize);
 // waits run before this returns.
 void glimworm_web_yield();
 
+// Sleeps for `milliseconds`, the browser's event loop running meanwhile.
+void glimworm_web_sleep(int milliseconds);
+
 // Waits until an event is heard or `milliseconds` have passed.
 void glimworm_web_wait_for_event(int milliseconds);
 

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     // whether an animation frame is asked for to put it there.
     pending: false,
     pixels: 0,
+    handedAt: 0,
     frameAsked: false,
     // Events heard and not yet taken, in the order they came.
     events: [],
@@ -34,6 +35,11 @@ mergeInto(LibraryManager.library, {
     frameTimes: [],
     frameRate: -1,
     frameRateWaiters: [],
+    // A refresh's time in milliseconds, as the frame rate gives it (60
+    // frames a second until it is known, or when the page gets none).
+    Refresh: function () {
+      return 1000 / (GlimwormBrowser.frameRate > 0 ? GlimwormBrowser.frameRate : 60);
+    },
     SampleFrames: function () {
       var settle = function (rate) {
         if (GlimwormBrowser.frameRate >= 0) return;
@@ -106,18 +112,42 @@ mergeInto(LibraryManager.library, {
         waiter();
       }
     },
+    // Calls `wake` once `milliseconds` have passed, by scheduler.postTask
+    // where the browser has it (one task, woken closest to the time), else
+    // by a timeout set from a message's task: the game resumes from a
+    // timeout's callback after each of its sleeps, and a timeout set there
+    // is held back to 4 ms once five have been set so in a row. Returns what
+    // cancels it.
+    Later: function (milliseconds, wake) {
+      if (typeof scheduler === "object" && typeof TaskController === "function") {
+        var controller = new TaskController();
+        scheduler.postTask(wake, { delay: milliseconds, signal: controller.signal }).catch(function () {});
+        return function () { controller.abort(); };
+      }
+      var timer = null;
+      var cancelled = false;
+      GlimwormBrowser.AfterTasks(function () {
+        if (!cancelled) timer = setTimeout(wake, milliseconds);
+      });
+      return function () {
+        cancelled = true;
+        if (timer !== null) clearTimeout(timer);
+      };
+    },
     // Waits for the next event, the next picture on the canvas or the end of
     // `milliseconds`, whichever comes first.
     Wait: function (milliseconds, wakeUp) {
       var done = false;
+      var cancel = null;
       var finish = function () {
         if (done) return;
         done = true;
         GlimwormBrowser.eventWaiter = null;
+        if (cancel !== null) cancel();
         wakeUp();
       };
       GlimwormBrowser.eventWaiter = finish;
-      setTimeout(finish, milliseconds);
+      cancel = GlimwormBrowser.Later(milliseconds, finish);
     },
     // Focus: the page shown and its window focused. Each change is heard once.
     FocusChanged: function () {
@@ -238,13 +268,13 @@ mergeInto(LibraryManager.library, {
 
   // Hands a 640 x 480 picture of exact colours (0x00BBGGRR, top row first)
   // to the canvas, in the 16-bit screen's colours, at the next animation
-  // frame: it is read then, and must
-  // stay as it is until it has been drawn. A hidden page gets no frames, and
-  // its picture goes to the canvas at once.
+  // frame: it is read then, and must stay as it is until it has been drawn.
+  // A hidden page gets no frames, and its picture goes to the canvas at once.
   glimworm_web_show_picture__deps: ["$GlimwormBrowser"],
   glimworm_web_show_picture: function (pixels) {
     GlimwormBrowser.pixels = pixels;
     GlimwormBrowser.pending = true;
+    GlimwormBrowser.handedAt = performance.now();
     GlimwormBrowser.Timing("handed", 0);
     if (document.hidden) {
       GlimwormBrowser.Draw();
@@ -271,9 +301,18 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Whether the last picture handed over is on the canvas.
+  // Whether the last picture handed over is on the canvas. A screen takes
+  // the next picture within a refresh: one that has waited that long for
+  // its animation frame (the browser's frames late, on a slow processor)
+  // goes to the canvas now, so that the game's next frame, which waits for
+  // it, does not wait for the browser's next frame as well.
   glimworm_web_picture_shown__deps: ["$GlimwormBrowser"],
-  glimworm_web_picture_shown: function () { return GlimwormBrowser.pending ? 0 : 1; },
+  glimworm_web_picture_shown: function () {
+    if (GlimwormBrowser.pending && performance.now() - GlimwormBrowser.handedAt >= GlimwormBrowser.Refresh()) {
+      GlimwormBrowser.Draw();
+    }
+    return GlimwormBrowser.pending ? 0 : 1;
+  },
 
   // Reads the gamepads by the Gamepad API's standard mapping: the d-pad
   // (buttons 12 to 15), Start (9), Back (8) and the left stick (axes 0 and
@@ -335,6 +374,14 @@ mergeInto(LibraryManager.library, {
       if (GlimwormBrowser.focused) GlimwormBrowser.AfterTasks(wakeUp);
       else GlimwormBrowser.Wait(100, wakeUp);
     });
+  },
+
+  // Sleeps for `milliseconds`: the page does whatever else it has to do
+  // meanwhile, or nothing.
+  glimworm_web_sleep__deps: ["$GlimwormBrowser"],
+  glimworm_web_sleep__sig: "vi",
+  glimworm_web_sleep: function (milliseconds) {
+    Asyncify.handleSleep(function (wakeUp) { GlimwormBrowser.Later(milliseconds, wakeUp); });
   },
 
   // Waits until an event is heard or `milliseconds` have passed, whichever

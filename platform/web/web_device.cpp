@@ -1,8 +1,9 @@
 // The browser's host device: the hosted platform's pictures go to the page's
 // canvas at the next animation frame, the page's events become the host's
 // events through the key table, the message box is the page's dialog, the
-// clocks are the browser's, and every yield gives the browser its turn, so
-// that the game's loop, which never waits, leaves the page responsive.
+// clocks are the browser's, and the clock's sleeps and the yields give the
+// browser its turn, so that the game's loop, which never waits, leaves the
+// page responsive and asleep while it has nothing to do.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -112,12 +113,31 @@ class WebDevice final : public hosted::HostDevice {
     glimworm_web_message_box(text.c_str(), caption.c_str());
   }
 
-  // The game's step waits its 40 ms by reading this clock again and again:
-  // the readings give the browser its turn, so that the page stays
-  // responsive and the picture reaches the canvas meanwhile.
+  // The game's step waits its 40 ms by reading this clock again and again.
+  // A reading that would give the same millisecond as many readings just
+  // before it sleeps first until the next millisecond has begun, so that
+  // the page sleeps through the step's wait instead of keeping a core busy,
+  // and the wait still ends within about a millisecond of its 40 ms (a
+  // browser's timeout wakes a few tenths of a millisecond late). The first
+  // readings of a millisecond come at once: the next step's start, read
+  // just after the last step's end, keeps its millisecond, and the steps
+  // their 40 ms.
   std::uint32_t Milliseconds() override {
-    GiveTheBrowserItsTurn();
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+    auto millisecond = static_cast<std::uint64_t>(emscripten_get_now());
+    if (millisecond == lastMillisecond && readingsOfIt >= ReadingsBeforeASleep) {
+      glimworm_web_sleep(1);
+      lastTurn = emscripten_get_now();
+      millisecond = static_cast<std::uint64_t>(lastTurn);
+    } else {
+      GiveTheBrowserItsTurn();
+    }
+    if (millisecond == lastMillisecond) {
+      ++readingsOfIt;
+    } else {
+      lastMillisecond = millisecond;
+      readingsOfIt = 1;
+    }
+    return static_cast<std::uint32_t>(millisecond);
   }
   std::uint32_t WallSeconds() override { return CalendarSeconds(); }
 
@@ -150,16 +170,22 @@ class WebDevice final : public hosted::HostDevice {
 
   // The browser's turn: a message to the page itself, which comes back
   // within microseconds once the tasks that wait have run, where a nested
-  // timeout would take 4 ms. A turn a millisecond is enough for the page and
-  // keeps the step's 40 ms exact; more would only make garbage for the
-  // browser to collect in the middle of a step.
+  // timeout would take 4 ms. The clock's sleeps and the screen's waits give
+  // the browser its turns; a yield gives one only when none came for a
+  // while, for a turn just after a step's end (an animation frame drawn
+  // then) would make the step that follows start late.
   void GiveTheBrowserItsTurn() {
     if (emscripten_get_now() - lastTurn < TurnEveryMilliseconds) return;
     glimworm_web_yield();
     lastTurn = emscripten_get_now();
   }
 
-  static constexpr double TurnEveryMilliseconds = 1.0;
+  static constexpr double TurnEveryMilliseconds = 10.0;
+  // A spin reads the clock thousands of times a millisecond, one pass of the
+  // game's loop (a message's time, a step's start) a few times.
+  static constexpr int ReadingsBeforeASleep = 16;
+  std::uint64_t lastMillisecond = 0;
+  int readingsOfIt = 0;
   double lastTurn = 0;
   bool startsWithoutFocus = false;
   bool firstPictureHanded = false;
