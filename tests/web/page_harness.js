@@ -358,7 +358,8 @@ class Run {
   async stop() {
     if (this.context) await this.context.close().catch(() => {});
     if (this.server) this.server.close();
-    if (this.profile) fs.rmSync(this.profile, { recursive: true, force: true });
+    // The browser may still be writing its caches as it goes.
+    if (this.profile) fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

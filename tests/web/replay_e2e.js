@@ -100,7 +100,10 @@ async function TestManyGames(run) {
   const first = figures[1], fifth = figures[5], last = figures[games];
   expect(last.listeners === first.listeners, "the page has " + last.listeners + " listeners after game " + games +
          ", " + first.listeners + " after game 1");
-  expect(last.heap <= fifth.heap * 1.1, "the JavaScript heap grew from " + MB(fifth.heap) + " after game 5 to " +
+  // The heap is small (2 MB): the browser's own bookkeeping of the lines on
+  // the console and of the test's watch adds a few hundred bytes a game.
+  // An ended game kept would add its module's whole JavaScript.
+  expect(last.heap <= Math.max(fifth.heap * 1.1, fifth.heap + 512 * 1024), "the JavaScript heap grew from " + MB(fifth.heap) + " after game 5 to " +
          MB(last.heap) + " after game " + games);
   expect(last.renderers <= fifth.renderers * 1.1, "the renderers' memory grew from " + MB(fifth.renderers) +
          " after game 5 to " + MB(last.renderers) + " after game " + games);
