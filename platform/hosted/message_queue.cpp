@@ -3,10 +3,11 @@
 // outside, then brings the host's waiting input in (window_events.cpp) and
 // delivers what that sent (the activation changes): each reaches the
 // window's procedure during the look, ahead of everything that waits, as a
-// message sent from another thread does. What it hands out comes in Windows' order: the
-// messages posted to it (PostMessageA, TranslateMessage's WM_CHAR), then the
-// quit message once PostQuitMessage has asked for it, then the input that
-// the events made, each kind in the order it came.
+// message sent from another thread does. What it hands out comes in
+// Windows' order: the messages posted to it (PostMessageA,
+// TranslateMessage's WM_CHAR), then the quit message once PostQuitMessage
+// has asked for it, then the input that the events made, each kind in the
+// order it came.
 //
 // As on Windows, input never fills the queue: at most one pointer move
 // waits, and newer motion merges into it; an auto-repeat of a key merges

@@ -1,8 +1,9 @@
 // The host's input as the window's messages: key-down reports with
 // virtual-key codes (an auto-repeat marked as one, for the queue to count
-// it), the activation sent when the program gains or loses the focus, a close request
-// on the window manager's close, and a cursor message whenever the pointer
-// moves over the window (one waits at most: newer motion merges into it).
+// it), the activation sent when the program gains or loses the focus, a
+// close request on the window manager's close, and a cursor message
+// whenever the pointer moves over the window (one waits at most: newer
+// motion merges into it).
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 
