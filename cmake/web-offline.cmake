@@ -24,6 +24,10 @@ foreach(file ${site_files})
   endif()
   string(APPEND GLIMWORM_SITE_FILES "\"${file}\"")
 endforeach()
+# The worker's own code counts too: a new worker never takes the name of
+# the files an older one keeps.
+file(SHA256 ${TEMPLATE} hash)
+string(APPEND fingerprints "service-worker ${hash}\n")
 string(SHA256 GLIMWORM_SITE_VERSION "${fingerprints}")
 string(SUBSTRING ${GLIMWORM_SITE_VERSION} 0 16 GLIMWORM_SITE_VERSION)
 configure_file(${TEMPLATE} ${SITE}/glimworm-sw.js @ONLY)

@@ -569,7 +569,11 @@
 
   // ---- Offline: the site's files are kept after the first visit.
   if ("serviceWorker" in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register("glimworm-sw.js").catch(function (error) {
+    // Each visit asks whether the site has a new version: its files are then
+    // kept anew for the next visit offline.
+    navigator.serviceWorker.register("glimworm-sw.js").then(function (registration) {
+      return registration.update();
+    }).catch(function (error) {
       console.log("glimworm: the site's files are not kept for offline play: " + error.message);
     });
   }

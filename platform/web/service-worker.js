@@ -11,14 +11,21 @@ const Kept = "glimworm-" + Version;
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(Kept);
-    // A data file that the site lacks is kept as missing, as the page plays
-    // without it online too; any other failure keeps nothing.
-    const answers = await Promise.all(["./", ...Files].map(async (name) => {
-      const response = await fetch(name, { cache: "no-cache" });
-      if (!response.ok && response.status !== 404) throw new Error(name + ": " + response.status);
-      return [name, response];
-    }));
-    await Promise.all(answers.map(([name, response]) => cache.put(name, response)));
+    // Each file is kept as it comes (an answer left unread would hold one
+    // of the browser's few connections to the server). A data file that
+    // the site lacks is kept as missing, as the page plays without it
+    // online too; any other failure keeps nothing of this version, and the
+    // version before stays in use.
+    try {
+      await Promise.all(["./", ...Files].map(async (name) => {
+        const response = await fetch(name, { cache: "no-cache" });
+        if (!response.ok && response.status !== 404) throw new Error(name + ": " + response.status);
+        await cache.put(name, response);
+      }));
+    } catch (error) {
+      await caches.delete(Kept);
+      throw error;
+    }
     await self.skipWaiting();
   })());
 });
