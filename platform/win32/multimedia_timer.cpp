@@ -30,9 +30,12 @@ std::uint32_t MultimediaTimer() {
     return now;
   }
   if (++repeats < 2) return now;
-  // Sleep(1) with the period of 1 ms held ends at the timer's next tick, as
-  // the millisecond changes; a longer sleep than asked for only makes the
-  // next reading a millisecond later, and the game waits for no exact one.
+  // With the period of 1 ms held, Sleep(1) ends at one of the timer's next
+  // ticks, as the millisecond changes. Under Wine it lasts about 1.08 ms,
+  // so a step's wait ends up to a millisecond after its 40th millisecond
+  // has begun: a median step of 1.035x its 40 ms instead of 1.021x, for 7%
+  // of a core instead of 95% (the GDI renderer, a loaded machine). A
+  // waitable timer is no finer there, and no finer on Windows either.
   do {
     ::Sleep(1);
     now = ::timeGetTime();
