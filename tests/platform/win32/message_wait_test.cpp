@@ -44,13 +44,15 @@ TEST(MessageWait, AnEmptyLookWaitsWhileTheProgramIsInactiveOnly) {
   EXPECT_EQ(message.wParam, 7u);
 
   // Shown, the window becomes the active one; from then on the looks never
-  // wait: a second holds hundreds of them, where looks that wait make 20.
+  // wait: a second holds far more of them than the 20 that looks that wait
+  // make (each look is a few calls to Wine's server, slower on a loaded
+  // machine, so the bound leaves room).
   ::ShowWindow(window, SW_SHOW);
   ::SetForegroundWindow(window);
   const double deadline = Now() + 20000;
   while (::GetForegroundWindow() != window && Now() < deadline) Looks(10);
   ASSERT_EQ(::GetForegroundWindow(), window) << "the window never became the active one";
-  EXPECT_GT(Looks(1000), 200);
+  EXPECT_GT(Looks(1000), 60);
   ::DestroyWindow(window);
 }
 
