@@ -98,6 +98,10 @@ def wait_until_intact(run, label, place, seconds=PATIENCE):
     deadline = time.monotonic() + seconds
     while True:
         run.check_running()
+        # The deadline is held against the start of each look: on a loaded
+        # machine one look (its screenshot and comparison) may take longer
+        # than the whole wait, and a look begun in time is always finished.
+        started = time.monotonic()
         screen = run.shot(label)
         wrong = "the screen is %d x %d" % (screen.width, screen.height)
         left, top, scale = place
@@ -105,7 +109,7 @@ def wait_until_intact(run, label, place, seconds=PATIENCE):
             wrong = what_is_wrong(run, scene(screen, left, top, scale), walls, bar)
         if wrong is None:
             return screen
-        if time.monotonic() > deadline:
+        if started > deadline:
             raise Failure("%s: %s (%s)" % (label, wrong, screen.path))
         time.sleep(0.1)
 

@@ -318,10 +318,12 @@ class Run:
         deadline = time.monotonic() + seconds
         while True:
             self.check_running()
+            # Held against the look's start: a slow look begun in time counts.
+            started = time.monotonic()
             picture = self.shot(label)
             if wanted(picture):
                 return picture
-            if time.monotonic() > deadline:
+            if started > deadline:
                 raise Failure("%s (screenshots for %.0f s)" % (what, seconds))
             time.sleep(0.05)
 
@@ -457,19 +459,44 @@ def wall_differences(picture, walls):
     pellet may lie on a wall's outline and the snake may cross it; the
     pellet's satellite's last place is erased to black when it moves on, over
     a wall too, at any of the nine places around the pellet's blue centre."""
-    blues = [(x, y) for y in range(FIELD_HEIGHT) for x in range(FIELD_WIDTH) if near(picture.pixel(x, y), PELLET_BLUE)]
-    pellet_places = {(x + dx, y + dy) for x, y in blues for dx, dy in PELLET_PLACES}
-    wrong = 0
+    blue = {}
+    blues = []
     for y in range(FIELD_HEIGHT):
+        row = picture.data[y * picture.width * 3:(y * picture.width + FIELD_WIDTH) * 3]
         for x in range(FIELD_WIDTH):
-            wanted = walls.pixel(x, y)
-            seen = picture.pixel(x, y)
-            is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
-            drawn_over = any(near(seen, c) for c in DRAWN_OVER_WALLS) or (
-                (x, y) in pellet_places and near(seen, (0, 0, 0)))
-            if is_wall and not near(seen, wanted) and not drawn_over:
-                wrong += 1
-            if not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)):
+            colour = row[x * 3:x * 3 + 3]
+            if colour not in blue:
+                blue[colour] = near(tuple(colour), PELLET_BLUE)
+            if blue[colour]:
+                blues.append((x, y))
+    pellet_places = {(x + dx, y + dy) for x, y in blues for dx, dy in PELLET_PLACES}
+
+    def judged(seen, wanted):
+        """Whether a pixel is wrong, away from the pellet and at one of its
+        places: a picture has few distinct pairs of colours, so each pair is
+        judged once (a loaded machine must not spend its whole wait here)."""
+        seen, wanted = tuple(seen), tuple(wanted)
+        is_wall = near(wanted, WALL_EDGE) or near(wanted, WALL_FILL)
+        drawn_over = any(near(seen, c) for c in DRAWN_OVER_WALLS)
+        wrong_here = (is_wall and not near(seen, wanted) and not drawn_over) or (
+            not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)))
+        erased = near(seen, (0, 0, 0))
+        wrong_at_pellet = (is_wall and not near(seen, wanted) and not (drawn_over or erased)) or (
+            not is_wall and (near(seen, WALL_EDGE) or near(seen, WALL_FILL)))
+        return wrong_here, wrong_at_pellet
+
+    judgements = {}
+    wrong = 0
+    span = FIELD_WIDTH * 3
+    for y in range(FIELD_HEIGHT):
+        seen_row = picture.data[y * picture.width * 3:y * picture.width * 3 + span]
+        wanted_row = walls.data[y * walls.width * 3:y * walls.width * 3 + span]
+        for x in range(FIELD_WIDTH):
+            pair = seen_row[x * 3:x * 3 + 3] + wanted_row[x * 3:x * 3 + 3]
+            verdict = judgements.get(pair)
+            if verdict is None:
+                verdict = judgements[pair] = judged(pair[:3], pair[3:])
+            if verdict[1 if (x, y) in pellet_places else 0]:
                 wrong += 1
     return wrong
 
