@@ -1,4 +1,4 @@
-// The pads' key reports (platform/pad_keys.h) as the host's key events. A
+// The pads' key reports (platform/pads/pad_keys.h) as the host's key events. A
 // device's pad code hands each change's reports in, and its NextEvent hands
 // the events out before anything that the host brought after the change,
 // so that the pads' keys come in their true order among the keyboard's and
@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "platform/hosted/host_device.h"
-#include "platform/pad_keys.h"
+#include "platform/pads/pad_keys.h"
 
 namespace platform::hosted {
 

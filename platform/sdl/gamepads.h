@@ -1,4 +1,4 @@
-// Gamepads on SDL, as the keys they stand for (platform/pad_keys.h): SDL's
+// Gamepads on SDL, as the keys they stand for (platform/pads/pad_keys.h): SDL's
 // game controllers, named by the mapping database that comes with SDL, and
 // the devices that SDL knows only as joysticks, by their first hat and
 // their first two axes. Their keys are the host's key events
@@ -15,7 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/hosted/pad_events.h"
-#include "platform/pad_keys.h"
+#include "platform/pads/pad_keys.h"
 #include "platform/sdl/pad_script.h"
 
 namespace platform {

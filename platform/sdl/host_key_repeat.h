@@ -4,7 +4,7 @@
 // usual ones.
 #pragma once
 
-#include "platform/pad_keys.h"
+#include "platform/pads/pad_keys.h"
 
 namespace platform {
 

@@ -34,7 +34,7 @@ inline constexpr int BrowserKeyCodeSize = 32;
 // the layout is the page's too.
 struct BrowserPad {
   std::int32_t index = 0;    // the pad's place in navigator.getGamepads()
-  std::int32_t buttons = 0;  // the PadButtonBit (platform/polled_pads.h) of each button held
+  std::int32_t buttons = 0;  // the PadButtonBit (platform/pads/polled_pads.h) of each button held
   double x = 0;              // the left stick, -1 to 1, y downward
   double y = 0;
 };

@@ -13,7 +13,7 @@
 #include "platform/error_line.h"
 #include "platform/hosted/host_device.h"
 #include "platform/hosted/pad_events.h"
-#include "platform/polled_pads.h"
+#include "platform/pads/polled_pads.h"
 #include "platform/web/browser.h"
 #include "platform/web/browser_events.h"
 #include "platform/window.h"

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/stick_arrows.h"
+#include "platform/pads/stick_arrows.h"
 #include "platform/virtual_keys.h"
 
 namespace platform {

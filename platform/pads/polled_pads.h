@@ -1,14 +1,14 @@
 // Pads that a host reads whole on each pass of the game's loop, as the
 // browser's Gamepad API gives them, rather than hearing of each change: each
 // reading is compared with the one before, and what changed becomes the keys
-// the pads stand for (platform/pad_keys.h).
+// the pads stand for (platform/pads/pad_keys.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
-#include "platform/pad_keys.h"
+#include "platform/pads/pad_keys.h"
 
 namespace platform {
 

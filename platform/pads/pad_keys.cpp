@@ -1,4 +1,4 @@
-#include "platform/pad_keys.h"
+#include "platform/pads/pad_keys.h"
 
 #include <algorithm>
 

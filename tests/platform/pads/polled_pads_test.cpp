@@ -1,6 +1,6 @@
 // Pads read whole on each pass: what changed between two readings becomes
 // keys, a pad missing from a reading lets go, the held d-pad repeats.
-#include "platform/polled_pads.h"
+#include "platform/pads/polled_pads.h"
 
 #include <gtest/gtest.h>
 

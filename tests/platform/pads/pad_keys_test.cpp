@@ -1,6 +1,6 @@
 // Gamepads as keys: which key each button is, the d-pad's repeat at the
 // host's pace, two pads at once, a pad that goes away mid-press, the stick.
-#include "platform/pad_keys.h"
+#include "platform/pads/pad_keys.h"
 
 #include <gtest/gtest.h>
 

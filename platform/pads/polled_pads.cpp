@@ -1,4 +1,4 @@
-#include "platform/polled_pads.h"
+#include "platform/pads/polled_pads.h"
 
 #include <algorithm>
 

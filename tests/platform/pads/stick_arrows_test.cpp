@@ -1,6 +1,6 @@
 // The stick as the arrow keys: the dead zone, the strongest axis, one press
 // a push.
-#include "platform/stick_arrows.h"
+#include "platform/pads/stick_arrows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/stick_arrows.h"
+#include "platform/pads/stick_arrows.h"
 
 #include <cmath>
 
