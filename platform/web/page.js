@@ -186,10 +186,14 @@
   window.addEventListener("focus", Refresh);
   window.addEventListener("blur", Refresh);
   document.addEventListener("visibilitychange", Refresh);
-  note.addEventListener("click", function () { canvas.focus(); });
-  // A click anywhere but on a button gives the canvas the keyboard.
-  document.addEventListener("pointerdown", function (event) {
-    if (root.dataset.glimworm === "running" && !(event.target instanceof HTMLButtonElement)) canvas.focus();
+  // A click anywhere but on a button or in the message box gives the canvas
+  // the keyboard: the browser's own handling of the press, which would put
+  // the focus on the page's body (the note, the margin), is left out.
+  document.addEventListener("mousedown", function (event) {
+    if (root.dataset.glimworm !== "running" || event.target instanceof HTMLButtonElement) return;
+    if (event.target instanceof Element && event.target.closest("dialog")) return;
+    event.preventDefault();
+    canvas.focus();
   });
 
   // ---- Keys held down.

@@ -36,7 +36,7 @@ async function FrameCanvas(frame, label) {
 // The page in a frame of another, whose field has the focus: the game's
 // picture (not black) with "Click to play" over it; a click plays; the
 // focus taken away later gives the pause's note, and the click that brings
-// it back takes the note away.
+// it back takes the note away; Tab while playing gives the note too.
 async function TestFocusNotes(run) {
   run.layOut();
   const embedding = "<!DOCTYPE html><body style='margin:0;background:#333'><input id=field autofocus>" +
@@ -85,6 +85,14 @@ async function TestFocusNotes(run) {
   await run.shot("paused-note");
   await frame.click("#note");
   await run.waitFor("the note gone again", async () => (await Note(frame)) === "");
+  // The click gave the game the keyboard: Tab while playing then takes
+  // the focus out of the game, not a silent freeze, the pause's note says
+  // so.
+  expect(await frame.evaluate(() => document.activeElement.id === "screen"), "the click left the canvas without the keyboard");
+  await run.page.keyboard.press("Tab");
+  await run.waitFor("the pause's note after Tab", async () =>
+    (await Note(frame)) === "Paused: click or press a key to go on");
+  await run.shot("paused-after-tab");
   await session.detach();
 }
 

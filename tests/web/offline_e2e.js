@@ -2,7 +2,8 @@
 // with the server gone; a new version of the site (its WebAssembly changed
 // and the service worker written anew by the build's step) runs on the
 // next visit online, and is then what plays offline, never a mix of the
-// two versions.
+// two versions; and the site is one that a phone can put on its home
+// screen.
 //
 //     node offline_e2e.js TEST (the options of page_harness.Main, and
 //                               --cmake, --offline-script, --service-worker)
@@ -88,7 +89,35 @@ async function TestNewVersion(run) {
   expect(offline === newBytes, "offline the page ran " + offline + " bytes of WebAssembly, not the new " + newBytes);
 }
 
+// The site can be put on a phone's home screen: Chromium finds nothing
+// in its way, and the manifest's icons are the sizes it says, among them
+// the 192 and 512 pixels that phones ask for.
+async function TestInstallable(run) {
+  run.layOut();
+  await run.open();
+  await run.waitForWalls();
+  await Kept(run);
+  const session = await run.context.newCDPSession(run.page);
+  const { errors, manifest } = await session.send("Page.getAppManifest");
+  expect(errors.length === 0 && manifest, "the manifest: " + JSON.stringify(errors));
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  expect(installabilityErrors.length === 0, "Chromium would not install the site: " + JSON.stringify(installabilityErrors));
+  expect(/^k(Fullscreen|Standalone)$/.test(manifest.display) && manifest.themeColor === "rgba(0,0,0,1)" &&
+         manifest.backgroundColor === "rgba(0,0,0,1)" && manifest.name === "Tovenbarr's Glimworm",
+         "the manifest says " + JSON.stringify(manifest));
+  const sizes = [];
+  for (const icon of manifest.icons) {
+    const png = fs.readFileSync(path.join(run.site, path.basename(new URL(icon.url).pathname)));
+    const actual = png.readUInt32BE(16) + "x" + png.readUInt32BE(20);
+    expect(icon.sizes === actual && icon.type === "image/png", icon.url + " is said " + icon.sizes + " and is " + actual);
+    sizes.push(actual);
+  }
+  expect(sizes.includes("192x192") && sizes.includes("512x512"), "the icons are " + sizes.join(" "));
+  await session.detach();
+}
+
 h.Main({
+  installable: TestInstallable,
   "plays-offline": TestPlaysOffline,
   "new-version": TestNewVersion,
 });

@@ -124,6 +124,13 @@ async function TestPhoneInPortrait(run) {
     expect(control.top >= layout.canvas.bottom - 0.5, control.name + " is not below the picture");
   }
   await run.shot("phone-portrait");
+  // The pointer (a mouse on a touch screen) shows over the margin's buttons.
+  const cursors = await run.page.evaluate(() => [...document.querySelectorAll("#controls button")].map((b) => {
+    const r = b.getBoundingClientRect();
+    return (b.dataset.key || b.id) + " " + getComputedStyle(document.elementFromPoint(r.left + r.width / 2,
+                                                                                     r.top + r.height / 2)).cursor;
+  }));
+  expect(cursors.every((c) => c.endsWith(" pointer")), "the pointer over the buttons: " + cursors.join(", "));
 
   // Swipes anywhere: on the picture, and below it in the margin.
   const picture = await Centre(run, "#screen");
@@ -136,7 +143,10 @@ async function TestPhoneInPortrait(run) {
   await TurnsEachWay(run, "d-pad", async (way) => TapAt(run, await Centre(run, "#d-pad [data-key=" + way + "]")));
 
   // A tap on the picture pauses, another goes on; the pause button too.
-  await TapAt(run, picture);
+  // The first tap's finger wanders a little, short of a swipe: still a tap.
+  await Touch(run, "touchStart", [picture]);
+  await Touch(run, "touchMove", [[picture[0] + 12, picture[1] + 9]]);
+  await Touch(run, "touchEnd", []);
   await Paused(run, "paused-by-a-tap");
   await run.shot("phone-paused");
   await TapAt(run, picture);
@@ -156,11 +166,32 @@ async function TestPhoneInPortrait(run) {
   expect(zoomed.view.scale === 1 && zoomed.scroll[0] === 0 && zoomed.scroll[1] === 0,
          "a double tap or a pinch moved the page: zoomed " + zoomed.view.scale + ", scrolled " + zoomed.scroll);
 
-  // A brush of the end button ends nothing; held, it ends the game.
+  // A brush of the end button ends nothing; held, it ends the game. The
+  // brush is judged by how long the page heard it: a loaded machine may
+  // hold the finger's lift back past the 0.8 s that end the game rightly,
+  // and then a new game is started and the brush tried again.
   const end = await Centre(run, "#end");
-  await TapAt(run, end);
-  await Sleep(1200);
-  expect((await run.state()) === "running", "a brief touch of the end button ended the game");
+  await run.page.evaluate(() => {
+    const button = document.getElementById("end");
+    window.endTouches = [];
+    button.addEventListener("pointerdown", (event) => window.endTouches.push([event.timeStamp]));
+    button.addEventListener("pointerup", (event) => window.endTouches[window.endTouches.length - 1].push(event.timeStamp));
+  });
+  for (let brushes = 1; ; brushes++) {
+    await TapAt(run, end);
+    await Sleep(1200);
+    const [down, up] = await run.page.evaluate(() => window.endTouches[window.endTouches.length - 1]);
+    expect(up !== undefined, "the end button heard no lift of the finger");
+    if (up - down < 800) {
+      expect((await run.state()) === "running", "a touch of " + (up - down) + " ms on the end button ended the game");
+      break;
+    }
+    expect(brushes < 5, "no brush of the end button was brief in the page: the last lasted " + (up - down) + " ms");
+    await run.waitFor("the end after a long brush", async () => (await run.state()) === "ended", 5);
+    await TapAt(run, await Centre(run, "#line-button"));
+    await run.waitFor("a game after the long brush", async () => (await run.state()) === "running");
+    await run.waitForWalls();
+  }
   await Touch(run, "touchStart", [end]);
   await run.waitFor("the end after the held button", async () => (await run.state()) === "ended", 5);
   await Touch(run, "touchEnd", []);
@@ -172,8 +203,9 @@ async function TestPhoneInPortrait(run) {
   await run.waitForWalls();
 }
 
-// Portrait, turned to landscape and back: fitted again each time, the
-// controls beside the picture in landscape.
+// Portrait, turned to landscape and back, and the browser's bar coming and
+// going: fitted again each time, the controls beside the picture in
+// landscape.
 async function TestPhoneRotates(run) {
   run.layOut();
   await run.open(Phone);
@@ -189,6 +221,20 @@ async function TestPhoneRotates(run) {
   const right = landscape.controls.filter((c) => c.left >= landscape.canvas.right - 0.5).map((c) => c.name);
   expect(left.length === 4 && right.length === 3, "in landscape, left of the picture: " + left + "; right: " + right);
   await run.shot("phone-landscape");
+  // The browser's bar shown takes 60 pixels of the height: the picture
+  // shrinks to what is left, and grows back when the bar goes.
+  await run.page.setViewportSize({ width: 851, height: 333 });
+  const barred = await run.waitFor("the layout under the bar", async () => {
+    const layout = await Layout(run);
+    return layout.view.height === 333 && layout.canvas.bottom <= 333.5 ? layout : null;
+  });
+  CheckFits(barred, "landscape under the bar");
+  await run.page.setViewportSize({ width: 851, height: 393 });
+  const unbarred = await run.waitFor("the layout without the bar", async () => {
+    const layout = await Layout(run);
+    return layout.view.height === 393 && layout.canvas.height === landscape.canvas.height ? layout : null;
+  });
+  CheckFits(unbarred, "landscape without the bar");
   const picture = await Centre(run, "#screen");
   await TurnsEachWay(run, "landscape-swipe", (way) => Swipe(run, [picture[0] - SwipeWays[way][0] / 2, picture[1]
                                                                   - SwipeWays[way][1] / 2], SwipeWays[way]));
@@ -211,8 +257,8 @@ async function TestTablet(run) {
   await TurnsEachWay(run, "tablet-d-pad", async (way) => TapAt(run, await Centre(run, "#d-pad [data-key=" + way + "]")));
 }
 
-// The screen is kept lit while the game runs, and let go in the pause and
-// at the end.
+// The screen is kept lit while the game runs, and let go in the pause,
+// while the page is hidden and at the end.
 async function TestWakeLock(run) {
   run.layOut();
   await run.open(Phone);
@@ -227,6 +273,20 @@ async function TestWakeLock(run) {
   await run.waitFor("the lock let go in the pause", async () => (await lock()) === "released");
   await TapAt(run, await Centre(run, "#pause"));
   await run.waitFor("the lock held again", async () => (await lock()) === "held");
+  // Hidden, as a browser hides a page behind another tab (headless
+  // Chromium shows every tab): let go, and held again once shown.
+  await run.page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { get: () => true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { get: () => "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await run.waitFor("the lock let go while hidden", async () => (await lock()) === "released");
+  await run.page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await run.waitFor("the lock held once shown", async () => (await lock()) === "held");
   await run.key("Escape");
   await run.waitFor("the end", async () => (await run.state()) === "ended");
   await run.waitFor("the lock let go at the end", async () => (await lock()) === "released");
