@@ -97,7 +97,7 @@ async function TestFocusNotes(run) {
 }
 
 // The pointer shows over the end's line and its button (the canvas hides
-// it while the game runs).
+// it while the game runs); a drag over them selects nothing.
 async function TestPointerOverTheLines(run) {
   run.layOut();
   await run.open();
@@ -114,6 +114,17 @@ async function TestPointerOverTheLines(run) {
   const overPicture = await cursorAt("#screen");
   expect(overLine !== "none" && overButton === "pointer" && overPicture !== "none",
          "the pointer over the line: " + overLine + ", its button: " + overButton + ", the picture: " + overPicture);
+  // A drag across the page selects nothing of it.
+  const line = await run.page.evaluate(() => {
+    const r = document.getElementById("line-text").getBoundingClientRect();
+    return [r.left, r.top + r.height / 2, r.right];
+  });
+  await run.page.mouse.move(line[0] - 20, line[1]);
+  await run.page.mouse.down();
+  await run.page.mouse.move(line[2] + 20, line[1], { steps: 5 });
+  await run.page.mouse.up();
+  const selected = await run.page.evaluate(() => window.getSelection().toString());
+  expect(selected === "", "a drag selected \"" + selected + "\"");
 }
 
 // A slow line (1.6 Mbit/s): the line tells how much has come, and goes

@@ -232,14 +232,18 @@ async function TestF12EndsTheGame(run) {
 
 // Focus lost, in the two ways a page loses it: its window blurred (another
 // tab in front) and the page hidden. No frames run meanwhile; back in front,
-// the game goes on with its walls, snake and status bar intact.
+// the game goes on with its walls, snake and status bar intact. The game
+// may end the frame it has begun when the focus goes, later on a loaded
+// machine: it stands still once two looks half a second apart are the
+// same, which a game whose frames go on never gives.
 async function AwayAndBack(run, label, away, back) {
   await away();
-  await Sleep(200);
-  const gone = await run.canvas(label + "-away");
-  await Sleep(500);
-  const still = await run.canvas(label + "-still-away");
-  expect(gone.sameRows(still, 0, 480), "frames ran without the focus (" + label + ")");
+  const still = await run.waitFor("the game standing still without the focus (" + label + ")", async () => {
+    const gone = await run.canvas(label + "-away");
+    await Sleep(500);
+    const later = await run.canvas(label + "-still-away");
+    return gone.sameRows(later, 0, 480) ? later : null;
+  });
   await back();
   const returned = await run.waitFor("the game going on with the focus back (" + label + ")", async () => {
     const picture = await run.canvas(label + "-back");
