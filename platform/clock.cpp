@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/answer_tap.h"
+
 namespace platform {
 namespace {
 
@@ -22,8 +24,22 @@ ClockReading replacedWallClock = nullptr;
 
 std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr))); }
 
-std::uint32_t timeGetTime() { return (replacedMilliseconds != nullptr ? replacedMilliseconds : realMilliseconds)(); }
-std::uint32_t WallClockSeconds() { return (replacedWallClock != nullptr ? replacedWallClock : realWallClock)(); }
+std::uint32_t PlatformMilliseconds() {
+  return (replacedMilliseconds != nullptr ? replacedMilliseconds : realMilliseconds)();
+}
+
+// The game's readings pass through the answer tap, when one is in place.
+std::uint32_t timeGetTime() {
+  const std::uint32_t reading = PlatformMilliseconds();
+  if (AnswerTap* tap = CurrentAnswerTap()) return tap->MillisecondClock(reading);
+  return reading;
+}
+
+std::uint32_t WallClockSeconds() {
+  const std::uint32_t reading = (replacedWallClock != nullptr ? replacedWallClock : realWallClock)();
+  if (AnswerTap* tap = CurrentAnswerTap()) return tap->WallClock(reading);
+  return reading;
+}
 
 void ReplaceMillisecondClock(ClockReading clock) { replacedMilliseconds = clock; }
 void ReplaceWallClock(ClockReading clock) { replacedWallClock = clock; }

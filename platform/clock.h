@@ -14,6 +14,11 @@ std::uint32_t timeGetTime();
 // Whole seconds since 1970-01-01 00:00:00 UTC, modulo 2^32.
 std::uint32_t WallClockSeconds();
 
+// The millisecond clock as the platform reads it for itself (a message's
+// time stamp), past the answer tap: a recording holds only the game's own
+// readings, which a playback gives back.
+std::uint32_t PlatformMilliseconds();
+
 // The calendar's own reading, as the standard library keeps it: the wall
 // clock of every host that has one, which its back end answers with.
 std::uint32_t CalendarSeconds();

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/answer_tap.h"
+
 // Flags that not every C library has: where a system lacks one, it lacks
 // the reason for it too (no named pipes that block an open, no text mode
 // to turn off, no terminal to become the game's).
@@ -49,6 +51,13 @@ std::string WhatItIs(const struct stat& status) {
 }  // namespace
 
 DataFile::DataFile(const char* name) {
+  Open(name);
+  // A recording notes which files the game read, and a playback tells when
+  // they are not the ones the game was recorded with.
+  if (AnswerTap* tap = CurrentAnswerTap()) tap->DataFileOpened(name, *this);
+}
+
+void DataFile::Open(const char* name) {
   // A look at the name first, so that a device or a named pipe is not even
   // opened (opening some devices does something); then the open file is
   // looked at itself, since the name may have been given to another file

@@ -40,6 +40,8 @@ class DataFile {
   bool ReadAt(std::uint64_t offset, std::size_t count, std::vector<unsigned char>& bytes);
 
  private:
+  void Open(const char* name);
+
   int descriptor = -1;
   bool missing = false;
   std::string problem;

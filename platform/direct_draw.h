@@ -189,11 +189,17 @@ class IDirectDraw {
 };
 
 // Opens the display object of a display driver (null: the default one).
+// The shared core's: it asks the replacement or the back end's maker, then
+// shows the result to the answer tap in place (platform/answer_tap.h).
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer);
 
+// The back end's own maker of the display object, which DirectDrawCreate
+// calls while no replacement is in place.
+HRESULT BackEndDirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer);
+
 // Tests put a maker of fake display objects in place of the real one;
-// nullptr brings the real one back. Each back end's DirectDrawCreate asks
-// for the replacement first.
+// nullptr brings the real one back. DirectDrawCreate asks for the
+// replacement first.
 using DirectDrawFactory = HRESULT (*)(GUID* driver, IDirectDraw** displayObject, void* outer);
 void ReplaceDirectDrawCreate(DirectDrawFactory factory);
 DirectDrawFactory ReplacedDirectDrawCreate();

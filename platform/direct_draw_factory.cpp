@@ -1,5 +1,6 @@
-// The replacement of the display object's maker, for the tests: every back
-// end's DirectDrawCreate hands over to it while one is in place.
+// The making of the display object, shared by every back end: the tests'
+// replacement of the maker, and the answer tap's hold on what it made.
+#include "platform/answer_tap.h"
 #include "platform/direct_draw.h"
 
 namespace platform {
@@ -13,5 +14,12 @@ DirectDrawFactory replacementFactory = nullptr;
 void ReplaceDirectDrawCreate(DirectDrawFactory factory) { replacementFactory = factory; }
 
 DirectDrawFactory ReplacedDirectDrawCreate() { return replacementFactory; }
+
+HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer) {
+  const DirectDrawFactory make = replacementFactory != nullptr ? replacementFactory : BackEndDirectDrawCreate;
+  const HRESULT result = make(driver, displayObject, outer);
+  if (AnswerTap* tap = CurrentAnswerTap()) return tap->DisplayMade(result, displayObject);
+  return result;
+}
 
 }  // namespace platform

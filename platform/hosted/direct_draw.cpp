@@ -470,8 +470,7 @@ HRESULT CreateHostedDirectDraw(GUID* driver, IDirectDraw** displayObject, void* 
 
 }  // namespace
 
-HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer) {
-  if (DirectDrawFactory replaced = ReplacedDirectDrawCreate()) return replaced(driver, displayObject, outer);
+HRESULT BackEndDirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer) {
   return CreateHostedDirectDraw(driver, displayObject, outer);
 }
 

@@ -7,6 +7,7 @@
 // hands them over from whatever thread it hears them on.
 #include <atomic>
 
+#include "platform/answer_tap.h"
 #include "platform/hosted/window_object.h"
 
 namespace platform::hosted {
@@ -31,7 +32,10 @@ void DeliverEndRequests() {
   const std::vector<HWND> windows = LiveWindows();
   // A request that comes before the window is kept for it.
   if (windows.empty() || !closePending.exchange(false)) return;
-  for (HWND window : windows) SendMessageA(window, WM_CLOSE, 0, 0);
+  for (HWND window : windows) {
+    if (AnswerTap* tap = CurrentAnswerTap()) tap->MessageSent(window, WM_CLOSE, 0, 0);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+  }
 }
 
 }  // namespace platform::hosted

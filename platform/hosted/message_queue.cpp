@@ -14,8 +14,13 @@
 // into the key-down of that key that still waits, whose repeat count grows.
 // A first press, a key-up and another key's report each keep a place of
 // their own.
+//
+// While a recording is made, each look's answer and each message sent from
+// outside is noted (platform/answer_tap.h); while one plays back, the looks
+// are answered from it, and the host's input only steers the playback.
 #include <deque>
 
+#include "platform/answer_tap.h"
 #include "platform/clock.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
@@ -121,6 +126,54 @@ char CharacterForKey(UINT virtualKey, bool shift, bool capsLock) {
 // again: a signal does not wake the host.
 constexpr int EndRequestLookMilliseconds = 100;
 
+HWND ProgramWindow() {
+  const std::vector<HWND> windows = LiveWindows();
+  return windows.empty() ? nullptr : windows.front();
+}
+
+// What the host's input means while a recording plays back: its keys steer
+// the playback (a close request or the end of the session ends it, as
+// Escape does), a new screen size moves the picture, and nothing reaches
+// the game.
+void SteerPlayback(AnswerTap& tap, const HostEvent& event) {
+  switch (event.kind) {
+    case HostEvent::Kind::KeyDown:
+      if (!event.repeat) tap.PlaybackKey(event.virtualKey);
+      break;
+    case HostEvent::Kind::CloseRequest:
+    case HostEvent::Kind::SessionEnds:
+      tap.PlaybackKey(VK_ESCAPE);
+      break;
+    case HostEvent::Kind::ScreenResized:
+      ScreenResized();
+      break;
+    case HostEvent::Kind::KeyUp:
+    case HostEvent::Kind::PointerMoved:
+    case HostEvent::Kind::FocusGained:
+    case HostEvent::Kind::FocusLost:
+      break;
+  }
+}
+
+// A look into the queue while a recording plays back: the host gets its
+// turn and steers the playback, waits while it is paused, and the
+// recording answers.
+BOOL PlayedLook(AnswerTap& tap, QueueLook look, MSG* message) {
+  HostEvent event;
+  while (Device().NextEvent(&event)) SteerPlayback(tap, event);
+  if (EndIsRequested()) tap.PlaybackKey(VK_ESCAPE);
+  while (tap.PlaybackPaused() && Device().CanHaveInput()) {
+    if (Device().WaitForEvent(&event, EndRequestLookMilliseconds)) SteerPlayback(tap, event);
+    Device().Yield();
+    while (Device().NextEvent(&event)) SteerPlayback(tap, event);
+    if (EndIsRequested()) tap.PlaybackKey(VK_ESCAPE);
+  }
+  MSG given;
+  const bool found = tap.GiveQueueLook(look, ProgramWindow(), &given);
+  if (found && message != nullptr) *message = given;
+  return found ? 1 : 0;
+}
+
 }  // namespace
 
 namespace hosted {
@@ -136,7 +189,7 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   made.message = message;
   made.wParam = wParam;
   made.lParam = lParam;
-  made.time = timeGetTime();
+  made.time = PlatformMilliseconds();
   made.pt.x = CurrentInput().pointerX;
   made.pt.y = CurrentInput().pointerY;
   return made;
@@ -156,6 +209,8 @@ void DeliverSentMessages() {
   while (!sent.empty()) {
     const MSG message = sent.front();
     sent.pop_front();
+    if (AnswerTap* tap = CurrentAnswerTap())
+      tap->MessageSent(message.hwnd, message.message, message.wParam, message.lParam);
     SendMessageA(message.hwnd, message.message, message.wParam, message.lParam);
   }
 }
@@ -178,16 +233,31 @@ void QueuePointerMove(const MSG& message) {
 BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, UINT removal) {
   // Once a pass of the game's loop: the host gets its turn.
   Device().Yield();
+  AnswerTap* tap = CurrentAnswerTap();
+  if (tap != nullptr && tap->GivesAnswers()) return PlayedLook(*tap, QueueLook::Peek, message);
   DeliverEndRequests();
   QueueHostEvents();
   DeliverSentMessages();
-  if (!AnyWaits()) return 0;
+  if (!AnyWaits()) {
+    if (tap != nullptr) tap->QueueLooked(QueueLook::Peek, nullptr);
+    return 0;
+  }
   const MSG next = Next((removal & PM_REMOVE) != 0);
+  if (tap != nullptr) tap->QueueLooked(QueueLook::Peek, &next);
   if (message != nullptr) *message = next;
   return 1;
 }
 
 BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
+  AnswerTap* tap = CurrentAnswerTap();
+  if (tap != nullptr && tap->GivesAnswers()) {
+    MSG given = MakeMessage(nullptr, WM_QUIT, 0, 0);
+    // A recording always has the message that GetMessageA took; should it
+    // not, the playback has ended and the quit message ends the loop.
+    PlayedLook(*tap, QueueLook::Get, &given);
+    if (message != nullptr) *message = given;
+    return given.message == WM_QUIT ? 0 : 1;
+  }
   DeliverEndRequests();
   // A message that already waits is taken as it is: the host's input was
   // brought in when it was looked at, and later input queues behind it anyway.
@@ -208,6 +278,7 @@ BOOL GetMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
     DeliverSentMessages();
   }
   const MSG taken = Next(true);
+  if (tap != nullptr) tap->QueueLooked(QueueLook::Get, &taken);
   if (message != nullptr) *message = taken;
   return taken.message == WM_QUIT ? 0 : 1;
 }

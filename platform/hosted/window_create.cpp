@@ -3,6 +3,7 @@
 // and cursor.
 #include <memory>
 
+#include "platform/answer_tap.h"
 #include "platform/hosted/window_class.h"
 #include "platform/hosted/window_object.h"
 
@@ -41,8 +42,12 @@ HWND WindowForHost(HostWindowId hostWindow) {
 
 int GetSystemMetrics(int index) {
   if (index != SM_CXSCREEN && index != SM_CYSCREEN) return 0;
+  AnswerTap* tap = CurrentAnswerTap();
+  // A playback's screen is the recorded one: the host is not asked.
+  if (tap != nullptr && tap->GivesAnswers()) return tap->ScreenMetric(index, 0);
   const hosted::ScreenSize desktop = hosted::Device().DesktopSize();
-  return index == SM_CXSCREEN ? desktop.width : desktop.height;
+  const int value = index == SM_CXSCREEN ? desktop.width : desktop.height;
+  return tap != nullptr ? tap->ScreenMetric(index, value) : value;
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,

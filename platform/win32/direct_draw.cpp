@@ -412,8 +412,7 @@ ULONG Win32DirectDraw::Release() {
 
 }  // namespace
 
-HRESULT DirectDrawCreate(platform::GUID* driver, platform::IDirectDraw** displayObject, void* outer) {
-  if (DirectDrawFactory replaced = ReplacedDirectDrawCreate()) return replaced(driver, displayObject, outer);
+HRESULT BackEndDirectDrawCreate(platform::GUID* driver, platform::IDirectDraw** displayObject, void* outer) {
   if (displayObject == nullptr) return DDERR_INVALIDPARAMS;
   ::IDirectDraw* real = nullptr;
   const HRESULT result = ::DirectDrawCreate(reinterpret_cast<::GUID*>(driver), &real, static_cast<::IUnknown*>(outer));

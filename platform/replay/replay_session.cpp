@@ -1,0 +1,398 @@
+#include "platform/replay/replay_session.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/data_file.h"
+#include "platform/replay/checksum.h"
+#include "platform/replay/display_tap.h"
+#include "platform/virtual_keys.h"
+
+namespace platform::replay {
+
+namespace {
+
+RecordedMessage Recorded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  RecordedMessage recorded;
+  recorded.toWindow = window != nullptr;
+  recorded.message = message;
+  recorded.wParam = static_cast<std::uint32_t>(wParam);
+  recorded.lParam = static_cast<std::int32_t>(lParam);
+  return recorded;
+}
+
+RecordedMessage Recorded(const MSG& message) {
+  RecordedMessage recorded = Recorded(message.hwnd, message.message, message.wParam, message.lParam);
+  recorded.time = message.time;
+  recorded.x = static_cast<std::int32_t>(message.pt.x);
+  recorded.y = static_cast<std::int32_t>(message.pt.y);
+  return recorded;
+}
+
+// A recorded message as the game is given it again. A cursor message's
+// wParam is the window it is for: the one of this run.
+MSG Given(const RecordedMessage& recorded, HWND window) {
+  MSG message;
+  message.hwnd = recorded.toWindow ? window : nullptr;
+  message.message = recorded.message;
+  message.wParam = static_cast<WPARAM>(recorded.wParam);
+  if (recorded.message == WM_SETCURSOR) message.wParam = reinterpret_cast<WPARAM>(message.hwnd);
+  message.lParam = static_cast<LPARAM>(recorded.lParam);
+  message.time = recorded.time;
+  message.pt.x = recorded.x;
+  message.pt.y = recorded.y;
+  return message;
+}
+
+// A data file as a recording holds it: its size and digest, read in pieces;
+// a file that is not there (or cannot be read) has size and digest 0.
+DataFileDigest DigestOf(const char* name, DataFile& file) {
+  DataFileDigest digest;
+  digest.name = name;
+  if (!file.IsOpen()) return digest;
+  digest.size = file.Size();
+  std::vector<unsigned char> all;
+  std::vector<unsigned char> piece;
+  constexpr std::size_t PieceBytes = std::size_t{1} << 16;
+  for (std::uint64_t offset = 0; offset < digest.size; offset += PieceBytes) {
+    if (!file.ReadAt(offset, PieceBytes, piece) || piece.empty()) break;
+    all.insert(all.end(), piece.begin(), piece.end());
+  }
+  digest.digest = BytesDigest(all.data(), all.size());
+  return digest;
+}
+
+}  // namespace
+
+const char* AnswerKindWords(AnswerKind kind) {
+  switch (kind) {
+    case AnswerKind::MillisecondClock:
+      return "a reading of the millisecond clock";
+    case AnswerKind::WallClock:
+      return "a reading of the wall clock";
+    case AnswerKind::QueueEmpty:
+      return "an empty look into the message queue";
+    case AnswerKind::QueueMessage:
+      return "a message from the queue";
+    case AnswerKind::SentMessage:
+      return "a message sent to the window";
+    case AnswerKind::DisplayResult:
+      return "a display call's result";
+    case AnswerKind::ScreenMetric:
+      return "a screen metric";
+  }
+  return "an answer";
+}
+
+std::uint32_t PictureDigest(const PixelGrid& picture) {
+  // Four lanes of multiply and rotate over pairs of pixels: fast enough to
+  // digest two pictures a frame many thousand frames a second, and any
+  // changed pixel changes the digest.
+  constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t lanes[4] = {0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(picture.width),
+                            0x13198A2E03707344ull ^ static_cast<std::uint64_t>(picture.height), 0xA4093822299F31D0ull,
+                            0x082EFA98EC4E6C89ull};
+  const std::size_t count = picture.pixels.size();
+  const COLORREF* pixels = picture.pixels.data();
+  std::size_t at = 0;
+  for (; at + 8 <= count; at += 8) {
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint64_t pair = static_cast<std::uint64_t>(pixels[at + 2 * lane]) |
+                                 static_cast<std::uint64_t>(pixels[at + 2 * lane + 1]) << 32;
+      std::uint64_t mixed = (lanes[lane] ^ pair) * Multiplier;
+      lanes[lane] = (mixed << 29) | (mixed >> 35);
+    }
+  }
+  std::uint64_t digest = lanes[0] ^ (lanes[1] * 3) ^ (lanes[2] * 5) ^ (lanes[3] * 7);
+  for (; at < count; ++at) digest = ((digest ^ pixels[at]) * Multiplier) ^ (digest >> 31);
+  digest ^= digest >> 33;
+  digest *= 0xFF51AFD7ED558CCDull;
+  digest ^= digest >> 33;
+  return static_cast<std::uint32_t>(digest ^ (digest >> 32));
+}
+
+// --- Both taps -----------------------------------------------------------------
+
+SessionTap::SessionTap() = default;
+SessionTap::~SessionTap() = default;
+
+HRESULT SessionTap::DisplayMade(HRESULT result, IDirectDraw** displayObject) {
+  const HRESULT given = DisplayResult(
+      DisplayCall::DirectDrawCreate, [](void* made) { return *static_cast<HRESULT*>(made); }, &result);
+  if (given != DD_OK || result != DD_OK || displayObject == nullptr || *displayObject == nullptr) {
+    // A made object that the game is told was not made is let go of here.
+    if (given != DD_OK && result == DD_OK && displayObject != nullptr && *displayObject != nullptr) {
+      (*displayObject)->Release();
+      *displayObject = nullptr;
+    }
+    return given;
+  }
+  *displayObject = WrapDisplay(*this, *displayObject);
+  return DD_OK;
+}
+
+void SessionTap::PictureFinished(const PixelGrid& picture) {
+  frameDigest =
+      Crc32(reinterpret_cast<const unsigned char*>(&frameDigest), sizeof frameDigest) ^ PictureDigest(picture);
+}
+
+std::uint32_t SessionTap::TakeFrameDigest() {
+  const std::uint32_t digest = frameDigest;
+  frameDigest = 0;
+  return digest;
+}
+
+// --- The recorder ----------------------------------------------------------------
+
+Recorder::Recorder() = default;
+
+std::uint32_t Recorder::MillisecondClock(std::uint32_t hostReading) {
+  writer.MillisecondClock(hostReading);
+  return hostReading;
+}
+
+std::uint32_t Recorder::WallClock(std::uint32_t hostReading) {
+  writer.WallClock(hostReading);
+  return hostReading;
+}
+
+void Recorder::QueueLooked(QueueLook look, const MSG* found) {
+  if (found == nullptr) {
+    writer.QueueEmpty();
+    return;
+  }
+  writer.QueueMessage(look == QueueLook::Get ? QueueCall::Get : QueueCall::Peek, Recorded(*found));
+}
+
+bool Recorder::GiveQueueLook(QueueLook /*look*/, HWND /*window*/, MSG* /*message*/) { return false; }
+
+void Recorder::MessageSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  writer.SentMessage(Recorded(window, message, wParam, lParam));
+}
+
+int Recorder::ScreenMetric(int index, int hostValue) {
+  writer.ScreenMetric(static_cast<std::uint32_t>(index), hostValue);
+  return hostValue;
+}
+
+void Recorder::DataFileOpened(const char* name, DataFile& file) {
+  for (const DataFileDigest& seen : dataFiles) {
+    if (seen.name == name) return;
+  }
+  if (dataFiles.size() < MostDataFiles) dataFiles.push_back(DigestOf(name, file));
+}
+
+HRESULT Recorder::DisplayResult(DisplayCall call, RealCall real, void* context) {
+  const HRESULT result = real(context);
+  writer.DisplayResult(call, static_cast<std::uint32_t>(result));
+  return result;
+}
+
+void Recorder::FrameShown() { writer.EndFrame(TakeFrameDigest()); }
+
+std::vector<unsigned char> Recorder::Finish(RecordingInfo info) { return writer.Finish(std::move(info), dataFiles); }
+
+// --- The player ------------------------------------------------------------------
+
+Player::Player(const Recording& recording, Pace pace) : recording(recording), cursor(recording), pace(pace) {}
+
+void Player::Diverged(std::string how) {
+  if (difference.empty()) {
+    difference = "frame " + std::to_string(cursor.FramesDone() + 1) + " differs: " + std::move(how);
+  }
+  End();
+}
+
+void Player::End() {
+  if (state == State::Playing) state = State::Ending;
+}
+
+void Player::DeliverSentMessages() {
+  while (Playing() && cursor.Next().what == GivenAnswer::What::Answer &&
+         cursor.Next().kind == AnswerKind::SentMessage) {
+    const RecordedMessage recorded = *cursor.Next().message;
+    cursor.Take();
+    const MSG message = Given(recorded, window);
+    SendMessageA(message.hwnd, message.message, message.wParam, message.lParam);
+  }
+}
+
+const GivenAnswer* Player::Expect(AnswerKind kind, const char* what) {
+  DeliverSentMessages();
+  if (!Playing()) return nullptr;
+  const GivenAnswer& next = cursor.Next();
+  switch (next.what) {
+    case GivenAnswer::What::End:
+      Diverged(std::string("the game asked for ") + what + " after the recording's end");
+      return nullptr;
+    case GivenAnswer::What::FrameEnd:
+      Diverged(std::string("the game asked for ") + what + " where the recorded frame ended");
+      return nullptr;
+    case GivenAnswer::What::Answer:
+      break;
+  }
+  // A look into the queue that found nothing is the one kind that stands in
+  // for either look's answer.
+  const bool same = next.kind == kind || (kind == AnswerKind::QueueMessage && next.kind == AnswerKind::QueueEmpty);
+  if (!same) {
+    Diverged(std::string("the game asked for ") + what + " where the recording has " + AnswerKindWords(next.kind));
+    return nullptr;
+  }
+  return &next;
+}
+
+void Player::KeepPace(std::uint32_t reading) {
+  if (pace != Pace::Recorded) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!paceStarted) {
+    paceStarted = true;
+    firstReading = reading;
+    paceStart = now;
+    return;
+  }
+  const auto due = paceStart + std::chrono::milliseconds(static_cast<std::uint32_t>(reading - firstReading));
+  // A recorded wait longer than a second (the game stood inactive) is
+  // shortened: a playback shows the game, not the time it stood still.
+  if (due - now > std::chrono::seconds(1)) paceStart -= (due - now) - std::chrono::seconds(1);
+  std::this_thread::sleep_until(paceStart +
+                                std::chrono::milliseconds(static_cast<std::uint32_t>(reading - firstReading)));
+}
+
+std::uint32_t Player::MillisecondClock(std::uint32_t hostReading) {
+  const GivenAnswer* answer = Expect(AnswerKind::MillisecondClock, "a reading of the millisecond clock");
+  if (answer == nullptr) return hostReading;
+  const std::uint32_t reading = answer->value;
+  cursor.Take();
+  KeepPace(reading);
+  return reading;
+}
+
+std::uint32_t Player::WallClock(std::uint32_t hostReading) {
+  const GivenAnswer* answer = Expect(AnswerKind::WallClock, "a reading of the wall clock");
+  if (answer == nullptr) return hostReading;
+  const std::uint32_t reading = answer->value;
+  cursor.Take();
+  return reading;
+}
+
+bool Player::GiveQueueLook(QueueLook look, HWND programWindow, MSG* message) {
+  window = programWindow;
+  if (state == State::Ending) {
+    // The playback is over: the game is asked to close, as the window
+    // manager would, and ends as it always does.
+    state = State::Ended;
+    if (programWindow != nullptr) SendMessageA(programWindow, WM_CLOSE, 0, 0);
+    return false;
+  }
+  const GivenAnswer* answer = Expect(AnswerKind::QueueMessage, "a look into the message queue");
+  if (answer == nullptr) return GiveQueueLook(look, programWindow, message);
+  if (answer->kind == AnswerKind::QueueEmpty) {
+    cursor.Take();
+    return false;
+  }
+  const QueueCall wanted = look == QueueLook::Get ? QueueCall::Get : QueueCall::Peek;
+  if (answer->call != static_cast<std::uint8_t>(wanted)) {
+    Diverged(std::string("the game ") + (look == QueueLook::Get ? "took" : "looked for") +
+             " a message where the recording " + (look == QueueLook::Get ? "looked for" : "took") + " one");
+    return GiveQueueLook(look, programWindow, message);
+  }
+  *message = Given(*answer->message, programWindow);
+  cursor.Take();
+  return true;
+}
+
+int Player::ScreenMetric(int index, int hostValue) {
+  const GivenAnswer* answer = Expect(AnswerKind::ScreenMetric, "a screen metric");
+  if (answer == nullptr) return hostValue;
+  if (answer->value != static_cast<std::uint32_t>(index)) {
+    Diverged("the game asked for screen metric " + std::to_string(index) + " where the recording has metric " +
+             std::to_string(answer->value));
+    return hostValue;
+  }
+  const int value = answer->metric;
+  cursor.Take();
+  return value;
+}
+
+void Player::DataFileOpened(const char* name, DataFile& file) {
+  for (const std::string& seen : filesSeen) {
+    if (seen == name) return;
+  }
+  filesSeen.emplace_back(name);
+  const DataFileDigest here = DigestOf(name, file);
+  for (const DataFileDigest& recorded : recording.dataFiles) {
+    if (recorded.name != here.name) continue;
+    if (recorded == here) return;
+    if (recorded.size == 0 && recorded.digest == 0) {
+      dataFileProblems.push_back("is here, but was missing when the game was recorded");
+    } else if (!file.IsOpen()) {
+      dataFileProblems.push_back(file.Problem() + ", but the game was recorded with one");
+    } else {
+      dataFileProblems.push_back("is not the file the game was recorded with");
+    }
+    dataFileProblems.back() = here.name + " " + dataFileProblems.back();
+    return;
+  }
+  // A recording from another build may have read other files; one that the
+  // recording does not name is told only when it is there.
+  if (file.IsOpen()) dataFileProblems.push_back(here.name + " was not read when the game was recorded");
+}
+
+void Player::PlaybackKey(UINT virtualKey) {
+  if (!Playing()) return;
+  if (virtualKey == VirtualKeyForLetter('P')) {
+    paused = !paused;
+    if (paused) {
+      pausedAt = std::chrono::steady_clock::now();
+    } else {
+      paceStart += std::chrono::steady_clock::now() - pausedAt;
+    }
+  } else if (virtualKey == VK_ESCAPE) {
+    stopped = true;
+    End();
+  }
+}
+
+HRESULT Player::DisplayResult(DisplayCall call, RealCall real, void* context) {
+  const GivenAnswer* answer = Expect(AnswerKind::DisplayResult, "a display call's result");
+  if (answer == nullptr) return real(context);
+  if (answer->call != AnyDisplayCall && answer->call != static_cast<std::uint8_t>(call)) {
+    Diverged("the game made display call " + std::to_string(static_cast<int>(call)) + " where the recording has call " +
+             std::to_string(answer->call));
+    return real(context);
+  }
+  const auto given = static_cast<HRESULT>(answer->value);
+  cursor.Take();
+  // A call that failed when it was recorded changed nothing then, and is not
+  // made now; one that went through is made on the real display, which
+  // is given the time it needs to take it.
+  if (given != DD_OK) return given;
+  HRESULT result = real(context);
+  for (int tries = 0; result == DDERR_WASSTILLDRAWING && tries < 5000; ++tries) {
+    if (pace == Pace::Recorded) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    result = real(context);
+  }
+  return given;
+}
+
+void Player::FrameShown() {
+  const std::uint32_t digest = TakeFrameDigest();
+  if (!Playing()) return;
+  const GivenAnswer& next = cursor.Next();
+  if (next.what != GivenAnswer::What::FrameEnd) {
+    Diverged(std::string("the game showed a frame where the recording has ") +
+             (next.what == GivenAnswer::What::End ? "its end" : AnswerKindWords(next.kind)));
+    return;
+  }
+  if (next.digest != digest) {
+    char words[96];
+    std::snprintf(words, sizeof words, "its pictures are not the recorded ones (digest %08x, recorded %08x)",
+                  static_cast<unsigned>(digest), static_cast<unsigned>(next.digest));
+    Diverged(words);
+    return;
+  }
+  cursor.Take();
+}
+
+}  // namespace platform::replay

@@ -1,0 +1,160 @@
+// The two answer taps (platform/answer_tap.h) of recorded games: the
+// recorder, which notes every answer the game gets as the host gives it and
+// makes the recording's file when the game has ended, and the player, which
+// gives the game a recording's answers in place of the host's and tells
+// whether every frame came out as recorded.
+//
+// The program that records or plays (glimworm-replay) makes one of them and
+// puts it in place with InstallAnswerTap before the game's static objects
+// are built (they read the wall clock), runs the game as the game's own
+// program does, and takes it away once WinMain has returned. The back ends
+// need nothing of this header: they call the tap in place.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/answer_tap.h"
+#include "platform/replay/answer_cursor.h"
+#include "platform/replay/recording.h"
+#include "platform/replay/recording_writer.h"
+
+namespace platform::replay {
+
+// What both taps share: the display object they put in front of the real
+// one, and the digest of the pictures of the frame under way.
+class SessionTap : public AnswerTap {
+ public:
+  SessionTap();
+  ~SessionTap() override;
+
+  HRESULT DisplayMade(HRESULT result, IDirectDraw** displayObject) override;
+
+  // For the display in front of the real one (display_tap.cpp): a display
+  // call's result, the real call made or not as the tap decides; the
+  // pictures of a canvas that the game has finished with; a flip that
+  // showed the frame.
+  using RealCall = HRESULT (*)(void* context);
+  virtual HRESULT DisplayResult(DisplayCall call, RealCall real, void* context) = 0;
+  void PictureFinished(const PixelGrid& picture);
+  virtual void FrameShown() = 0;
+
+ protected:
+  // The digest of the frame's pictures so far; a new frame starts it again.
+  std::uint32_t TakeFrameDigest();
+
+ private:
+  std::uint32_t frameDigest = 0;
+};
+
+// The digest of one picture: its size and each pixel's exact colour, the
+// same on every host.
+std::uint32_t PictureDigest(const PixelGrid& picture);
+
+class Recorder final : public SessionTap {
+ public:
+  Recorder();
+
+  bool GivesAnswers() const override { return false; }
+  std::uint32_t MillisecondClock(std::uint32_t hostReading) override;
+  std::uint32_t WallClock(std::uint32_t hostReading) override;
+  void QueueLooked(QueueLook look, const MSG* found) override;
+  bool GiveQueueLook(QueueLook look, HWND window, MSG* message) override;
+  void MessageSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  int ScreenMetric(int index, int hostValue) override;
+  void DataFileOpened(const char* name, DataFile& file) override;
+  void PlaybackKey(UINT /*virtualKey*/) override {}
+  bool PlaybackPaused() const override { return false; }
+
+  HRESULT DisplayResult(DisplayCall call, RealCall real, void* context) override;
+  void FrameShown() override;
+
+  std::uint32_t Frames() const { return writer.Frames(); }
+  // The recording's file, once the game has ended: `info` as the program
+  // knows it (host, build, date, score and lives), the frames and the length
+  // counted here, the data files as the game opened them.
+  std::vector<unsigned char> Finish(RecordingInfo info);
+
+ private:
+  RecordingWriter writer;
+  std::vector<DataFileDigest> dataFiles;
+};
+
+class Player final : public SessionTap {
+ public:
+  // Shown: at the recorded pace, the pictures on the screen, the keys
+  // steering. Checked: as fast as it can, with no display.
+  enum class Pace { Recorded, AsFastAsItCan };
+  // The recording must outlive the player.
+  Player(const Recording& recording, Pace pace);
+
+  bool GivesAnswers() const override { return state != State::Ended; }
+  std::uint32_t MillisecondClock(std::uint32_t hostReading) override;
+  std::uint32_t WallClock(std::uint32_t hostReading) override;
+  void QueueLooked(QueueLook /*look*/, const MSG* /*found*/) override {}
+  bool GiveQueueLook(QueueLook look, HWND window, MSG* message) override;
+  void MessageSent(HWND /*window*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) override {}
+  int ScreenMetric(int index, int hostValue) override;
+  void DataFileOpened(const char* name, DataFile& file) override;
+  void PlaybackKey(UINT virtualKey) override;
+  bool PlaybackPaused() const override { return paused && state == State::Playing; }
+
+  HRESULT DisplayResult(DisplayCall call, RealCall real, void* context) override;
+  void FrameShown() override;
+
+  // How the playback went, once the game has ended. Faithful: the game asked
+  // for every answer as recorded, in order, to the recording's end, and
+  // every frame's pictures were the recorded ones.
+  bool Faithful() const { return difference.empty() && !stopped && cursor.Next().what == GivenAnswer::What::End; }
+  // The frames played whose pictures were as recorded.
+  std::uint64_t FramesPlayed() const { return cursor.FramesDone(); }
+  // The first way the game went otherwise, in words: "frame 12 differs: ...".
+  const std::string& Difference() const { return difference; }
+  // Escape (or the end of the session) ended the playback early.
+  bool StoppedByPlayer() const { return stopped; }
+  // One line for each data file that is not the one the game was recorded
+  // with, in words that follow the file's name.
+  const std::vector<std::string>& DataFileProblems() const { return dataFileProblems; }
+
+ private:
+  // The next answer, which must be of this kind: messages sent from
+  // outside before it are handed to the procedure first. Null when the
+  // playback has ended (or ends here, the game having gone another way).
+  const GivenAnswer* Expect(AnswerKind kind, const char* what);
+  void DeliverSentMessages();
+  void Diverged(std::string how);
+  // Ends the playback: from here on the host answers, and the game is asked
+  // to close at its next look into the queue.
+  void End();
+  bool Playing() const { return state == State::Playing; }
+  void KeepPace(std::uint32_t reading);
+
+  const Recording& recording;
+  AnswerCursor cursor;
+  const Pace pace;
+  // Playing: the recording answers. Ending: the host answers, and the next
+  // look into the queue asks the game to close. Ended: the host answers
+  // everything, the queue's looks too.
+  enum class State { Playing, Ending, Ended };
+  State state = State::Playing;
+  bool stopped = false;
+  bool paused = false;
+  HWND window = nullptr;
+  std::string difference;
+  std::vector<std::string> dataFileProblems;
+  std::vector<std::string> filesSeen;
+  // The recorded pace: the first reading and when it was given, and how long
+  // the playback has been paused since.
+  bool paceStarted = false;
+  std::uint32_t firstReading = 0;
+  std::chrono::steady_clock::time_point paceStart;
+  std::chrono::steady_clock::time_point pausedAt;
+};
+
+// The words for an answer's kind, for the lines that tell a difference.
+const char* AnswerKindWords(AnswerKind kind);
+
+}  // namespace platform::replay
