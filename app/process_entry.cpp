@@ -3,7 +3,8 @@
 // requests to end the program become close requests from then on), the
 // program's icon is put among its resources, and WinMain gets
 // the program's module, the command line past the program's name and the
-// show command the program was started with.
+// show command the program was started with. Its result becomes the exit
+// code, 1 where the platform saw the game fail.
 #include "app/application.h"
 #include "res/icon.h"
 
@@ -26,5 +27,5 @@ int main(int argumentCount, char** arguments) {
   GetStartupInfoA(&startup);
   const int showCommand = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
   char* rest = const_cast<char*>(CommandLineAfterProgramName(GetCommandLineA()));
-  return WinMain(module, nullptr, rest, showCommand);
+  return ExitCodeFor(WinMain(module, nullptr, rest, showCommand));
 }

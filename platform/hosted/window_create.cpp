@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/answer_tap.h"
+#include "platform/exit_code.h"
 #include "platform/hosted/window_class.h"
 #include "platform/hosted/window_object.h"
 
@@ -50,8 +51,9 @@ int GetSystemMetrics(int index) {
   return tap != nullptr ? tap->ScreenMetric(index, value) : value;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                     HWND /*parent*/, HMENU /*menu*/, HINSTANCE /*instance*/, LPVOID /*creationData*/) {
+namespace {
+
+HWND MadeWindow(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height) {
   const RegisteredClass* windowClass = FindWindowClass(className);
   if (windowClass == nullptr) return nullptr;
   if (width <= 0 || height <= 0) return nullptr;
@@ -87,6 +89,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
   }
   if ((style & WS_VISIBLE) != 0) ShowWindow(handle, SW_SHOW);
   return handle;
+}
+
+}  // namespace
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                     HWND /*parent*/, HMENU /*menu*/, HINSTANCE /*instance*/, LPVOID /*creationData*/) {
+  HWND window = MadeWindow(exStyle, className, title, style, x, y, width, height);
+  // Without its window the game cannot be played.
+  if (window == nullptr) TellTheEndIsAFailure();
+  return window;
 }
 
 // The program is started with the default show command wherever it runs

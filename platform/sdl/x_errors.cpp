@@ -6,9 +6,9 @@
 //   request made during the set-up fails it, not the late answer to one
 //   made before;
 // - an error later is told in one line, and the game takes its orderly end,
-//   as on an end request;
+//   as on an end request, with exit code 1: a failure cut it off;
 // - the X server gone (its connection broken) is told in one line, and the
-//   game ends there, with exit code 0. Its orderly end cannot follow: a
+//   game ends there, with exit code 1. Its orderly end cannot follow: a
 //   thread that waits for the server's answer inside Xlib, the presenter's
 //   in the renderer's present for one, is never woken, and nothing is left
 //   to give back on a server that is gone. The game writes nothing that an
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/error_line.h"
+#include "platform/exit_code.h"
 #include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
@@ -68,6 +69,7 @@ int OnXError(Display* display, XErrorEvent* error) {
     }
   }
   if (!endTold.exchange(true)) {
+    TellTheEndIsAFailure();
     WriteErrorLine("the game cannot go on at DISPLAY %s: %s", DisplayName().c_str(), what.c_str());
     AskForTheEnd();
   }
@@ -76,7 +78,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 [[noreturn]] int OnXConnectionBroken(Display* /*display*/) {
   WriteErrorLine("the connection to the X server at DISPLAY %s broke", DisplayName().c_str());
-  _exit(0);
+  _exit(1);
 }
 
 Display* X11DisplayOf(SDL_Window* sdlWindow) {

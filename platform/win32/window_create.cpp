@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "platform/exit_code.h"
 #include "platform/win32/window_object.h"
 
 namespace platform {
@@ -73,6 +74,8 @@ platform::HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DW
   ::HINSTANCE module = instance != nullptr ? win32::SystemModule(instance) : ::GetModuleHandleA(nullptr);
   ::HWND handle = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, win32::SystemWindow(parent),
                                     static_cast<::HMENU>(menu), module, creationData);
+  // Without its window the game cannot be played.
+  if (handle == nullptr) TellTheEndIsAFailure();
   if (handle != nullptr) liveWindow.store(handle);
   return win32::WindowOf(handle);
 }

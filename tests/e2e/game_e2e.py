@@ -207,7 +207,8 @@ def test_missing_title_picture_is_explained(run):
         except subprocess.TimeoutExpired:
             if time.monotonic() > deadline:
                 raise Failure("the game did not end once its message was closed")
-    expect(code == 0, "exit code %d" % code)
+    # The game could not be played: a failure's exit code.
+    expect(code == 1, "exit code %d, not 1" % code)
 
 
 def test_keys_at_the_repeat_rate(run):

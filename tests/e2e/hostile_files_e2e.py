@@ -68,9 +68,9 @@ KINDS = {
 }
 
 
-def end_with_sigterm(run):
+def end_with_sigterm(run, wanted=0):
     code, _, _ = run.ask_to_end(lambda: os.kill(run.game.pid, signal.SIGTERM), within=run.options.end_within + 1.0)
-    expect(code == 0, "exit code %d after SIGTERM; standard error: %r" % (code, run.stderr()))
+    expect(code == wanted, "exit code %d after SIGTERM, not %d; standard error: %r" % (code, wanted, run.stderr()))
 
 
 def hostile(file, kind):
@@ -125,7 +125,8 @@ def hostile(file, kind):
             expect(told in errors, "standard error does not say %r: %r" % (told, errors))
         else:
             expect(name not in errors, "standard error complains of %s: %r" % (name, errors))
-        end_with_sigterm(run)
+        # A game without its title picture was not played: exit code 1.
+        end_with_sigterm(run, 1 if file == "title" and problem is not None else 0)
 
     return test
 

@@ -57,8 +57,10 @@ def expect_game_lines(text):
 
 def test_signals_end_the_game_in_every_state(run):
     """SIGTERM and SIGINT, with the message box up and while the game runs:
-    the orderly end, exit code 0, and the box gone with the game. A game
-    killed outright takes its box with it too."""
+    the orderly end, and the box gone with the game. A game that runs ends
+    with exit code 0; one whose box was up had not been played, and ends
+    with 1 (the signal only closes the box). A game killed outright takes
+    its box with it too."""
     run.lay_out()
     run.start_x()
     title = os.path.join(run.directory, "title.bmp")
@@ -83,7 +85,8 @@ def test_signals_end_the_game_in_every_state(run):
                 code, gone, seconds = run.ask_to_end(lambda: run.game.send_signal(signal_number))
             except Failure as failure:
                 raise Failure("%s: %s" % (case, failure))
-            expect(code == 0, "%s: exit code %d; standard error: %r" % (case, code, run.stderr()))
+            wanted = 1 if state == "message box" else 0
+            expect(code == wanted, "%s: exit code %d, not %d; standard error: %r" % (case, code, wanted, run.stderr()))
             expect(window_gone(run, BOX, PATIENCE), "%s: the message box stayed on the screen" % case)
             expect_game_lines(run.stderr())
             print("%s: the window ended %.3f s after the signal, the game %.3f s after it" % (case, gone, seconds))
@@ -115,8 +118,9 @@ def test_escape_after_a_flood_of_pointer_moves(run):
 
 def test_no_display(run):
     """No display to show the game on: one line on standard error, exit code
-    0, within the time of an ordinary end. A driver that SDL_VIDEODRIVER
-    names and that cannot start is told once too."""
+    1 (the game could not be played), within the time of an ordinary end. A
+    driver that SDL_VIDEODRIVER names and that cannot start is told once
+    too."""
     run.lay_out()
     unused = next(n for n in range(900, 1000) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
     cases = (
@@ -137,7 +141,7 @@ def test_no_display(run):
         run.env = env
         run.start_game()
         code, seconds = run.wait_for_exit(run.options.end_within)
-        expect(code == 0, "%s: exit code %d" % (changes, code))
+        expect(code == 1, "%s: exit code %d, not 1" % (changes, code))
         expect(run.stderr() == expected, "%s: standard error %r, not %r" % (changes, run.stderr(), expected))
         print("%s: ended after %.3f s" % (changes, seconds))
 
@@ -146,7 +150,8 @@ def test_display_failures_name_their_cause(run):
     """An X server that answers, where SDL still cannot start: the line on
     standard error names the cause, SDL's own where it has one. With every
     output of the server off SDL finds no display; with too few files left
-    to open SDL cannot connect, though the server answers."""
+    to open SDL cannot connect, though the server answers. The game was not
+    played: exit code 1."""
     run.lay_out()
     run.start_x()
     display = run.env["DISPLAY"]
@@ -165,7 +170,7 @@ def test_display_failures_name_their_cause(run):
         run.start_game(prefix=prefix)
         code, seconds = run.wait_for_exit(run.options.end_within)
         expected = "glimworm: no display to show the game on (%s)\n" % cause
-        expect(code == 0, "%s: exit code %d" % (case, code))
+        expect(code == 1, "%s: exit code %d, not 1" % (case, code))
         expect(run.stderr() == expected, "%s: standard error %r, not %r" % (case, run.stderr(), expected))
         print("%s: told in %.3f s" % (case, seconds))
 
@@ -173,7 +178,7 @@ def test_display_failures_name_their_cause(run):
 def test_x_server_gone_mid_game(run):
     """The X server ends while the game runs: one line of the game's on
     standard error, within the time of an ordinary end, and the game ends
-    with exit code 0, with nothing of Xlib's own. The process's end after the
+    with exit code 1, cut off by a failure, with nothing of Xlib's own. The process's end after the
     line, its libraries' teardown and the system's, gets the harness's
     patience."""
     run.lay_out()
@@ -187,7 +192,7 @@ def test_x_server_gone_mid_game(run):
     expected = "glimworm: the connection to the X server at DISPLAY %s broke\n" % display
     told = run.wait_for_stderr(expected) - gone
     code, seconds = run.wait_for_exit(PATIENCE)
-    expect(code == 0, "exit code %d; standard error: %r" % (code, run.stderr()))
+    expect(code == 1, "exit code %d, not 1; standard error: %r" % (code, run.stderr()))
     expect(run.stderr() == expected, "standard error %r, not %r" % (run.stderr(), expected))
     expect(told <= run.options.end_within, "the game's line came %.2f s after the X server's end" % told)
     print("the line came %.3f s after the X server's end, the game's end %.3f s after that" % (told, seconds))
@@ -207,7 +212,7 @@ def start_with_a_broken_pipe(run):
 def test_standard_error_a_broken_pipe(run):
     """A missing splath.bmp is told on standard error, which nobody reads: the
     game plays on and ends with Escape. A missing title.bmp still gets its
-    message box."""
+    message box, and the game, not played, ends with exit code 1."""
     run.lay_out()
     run.start_x()
     os.remove(os.path.join(run.directory, "splath.bmp"))
@@ -222,7 +227,7 @@ def test_standard_error_a_broken_pipe(run):
     start_with_a_broken_pipe(run)
     run.window(name=BOX)
     code, _, _ = run.ask_to_end(lambda: run.game.send_signal(signal.SIGTERM))
-    expect(code == 0, "without title.bmp: exit code %d" % code)
+    expect(code == 1, "without title.bmp: exit code %d, not 1" % code)
 
 
 def test_closed_standard_streams(run):

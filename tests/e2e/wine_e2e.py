@@ -40,7 +40,7 @@ class WineRun(e2e_harness.Run):
 def hostile_title(kind):
     """A named pipe or a device in place of title.bmp: the message box
     comes, standard error says what the file is, as on Linux, and closing
-    the box ends the game."""
+    the box ends the game, with exit code 1."""
     make, problem = hostile_files_e2e.KINDS[kind]
     told = "title.bmp " + problem
 
@@ -70,7 +70,8 @@ def hostile_title(kind):
                 continue
         else:
             raise e2e_harness.Failure("the game did not end once its message was closed")
-        e2e_harness.expect(code == 0, "exit code %d" % code)
+        # The game could not be played: a failure's exit code.
+        e2e_harness.expect(code == 1, "exit code %d, not 1" % code)
 
     return test
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/exit_code.h"
 #include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
@@ -83,12 +84,15 @@ TEST_F(XErrors, ARefusedRequestIsKeptForTheSetUpThatCatchesIt) {
 // A request made before the set-up began, refused late (its answer still on
 // the way), is not the set-up's: the window manager's refusal of the focus
 // must not fail the screen's set-up that follows. Such an error is told as
-// any other; its end request is not wanted here.
+// any other, once, and cuts the game off: its end is a failure's (the end
+// request that it sends is ignored here).
 TEST_F(XErrors, AnEarlierRequestsLateRefusalIsNotTheSetUps) {
   struct sigaction ignore {};
   struct sigaction before {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGTERM, &ignore, &before), 0);
+  ASSERT_FALSE(platform::TheEndIsAFailure()) << "no refusal has been told yet";
+  ::testing::internal::CaptureStderr();
   XMapWindow(display, 0x7FFFFFE);
   std::string what;
   {
@@ -96,7 +100,11 @@ TEST_F(XErrors, AnEarlierRequestsLateRefusalIsNotTheSetUps) {
     XMapWindow(display, XDefaultRootWindow(display));
     EXPECT_FALSE(caught.Caught(&what)) << what;
   }
+  const std::string told = ::testing::internal::GetCapturedStderr();
   sigaction(SIGTERM, &before, nullptr);
+  EXPECT_EQ(told.rfind("glimworm: the game cannot go on at DISPLAY ", 0), 0u) << told;
+  EXPECT_NE(told.find("X_MapWindow"), std::string::npos) << told;
+  EXPECT_TRUE(platform::TheEndIsAFailure());
 }
 
 TEST_F(XErrors, ASetUpWithoutRefusalsFindsNone) {
