@@ -550,17 +550,20 @@
       },
     };
     // The game's entry runs as the browser lets it, suspended whenever it
-    // yields; its promise settles when the game has ended.
+    // yields; its promise settles when the game has ended, with the exit
+    // code: 0 when the player ended it, 1 when it could not be played or a
+    // failure cut it off. The end line says which.
     window.GlimwormModule(options).then(function (module) {
       game = module;
-      return module.ccall("main", "number", ["number", "number"], [0, 0], { async: true }).then(function () {
+      return module.ccall("main", "number", ["number", "number"], [0, 0], { async: true }).then(function (code) {
         module.glimwormStop();
         game = null;
         if (failed) return;
         Black();
         root.dataset.glimworm = "ended";
         Refresh();
-        Say("Glimworm has ended.", "Play again", Start);
+        Say(code === 0 ? "Glimworm has ended." : "Glimworm has ended: it could not go on (exit code " + code + ").",
+            "Play again", Start);
       });
     }).catch(function (error) {
       Fail("Glimworm stopped: " + String(error && error.message || error).replace(/\s+/g, " "));

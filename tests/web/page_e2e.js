@@ -344,6 +344,9 @@ async function TestMissingTitlePictureIsExplained(run) {
   await run.key("Enter");
   await run.waitFor("the end after OK", async () => (await run.state()) === "ended", 5);
   expect(!(await run.page.evaluate(() => document.getElementById("message-box").open)), "the box stayed open");
+  // The game was not played: the end line says so, with the exit code.
+  const line = await run.line();
+  expect(/could not go on \(exit code 1\)/.test(line), "the page says: \"" + line + "\"");
   await run.shot("after-ok");
 }
 
