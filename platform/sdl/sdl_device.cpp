@@ -304,8 +304,12 @@ void SdlDevice::MessageBox(hosted::HostWindowId owner, const std::string& text, 
   MessageBoxOpens();
   const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
   MessageBoxCloses();
-  // A box closed by the end request reports a failure, but none happened.
-  if (shown != 0 && !hosted::EndIsRequested()) WriteErrorLine("the message box could not be shown: %s", SDL_GetError());
+  // A box closed by the end request reports a failure, but none happened; a
+  // box whose X server went away is told as the server's end, once.
+  if (shown != 0 && !hosted::EndIsRequested()) {
+    CheckTheXServerIsThere(parent);
+    WriteErrorLine("the message box could not be shown: %s", SDL_GetError());
+  }
   if (parent != nullptr) SDL_SetWindowAlwaysOnTop(parent, SDL_TRUE);
 }
 

@@ -103,6 +103,12 @@ void BackToFullScreen(SDL_Window* window);
 // caught by a set-up.
 void TellXErrorsAsTheGames();
 
+// Asks the X server of the window's connection whether it is still there;
+// if it is gone, the broken connection is told and the game ends here. For
+// a failure that may have been the server's end, before it is told as
+// something else.
+void CheckTheXServerIsThere(SDL_Window* window);
+
 // While it lives, the X server's errors are kept for the set-up that made
 // it (the window's, the screen's), which then fails, and are not told.
 class XErrorsCaught {

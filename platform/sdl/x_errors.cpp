@@ -13,6 +13,9 @@
 //   in the renderer's present for one, is never woken, and nothing is left
 //   to give back on a server that is gone. The game writes nothing that an
 //   end at once could leave half done.
+// A process that SDL forks (the message box's) has Xlib's handlers too, on a
+// connection of its own: it tells nothing, so that the game's one line is
+// the only one, and its end shows the game that the box failed.
 #include <signal.h>
 #include <unistd.h>
 
@@ -41,6 +44,11 @@ unsigned long catchingFrom = 0;
 
 std::atomic<bool> endTold{false};
 
+// The game's own process, not one that SDL forked from it.
+pid_t gameProcess = 0;
+
+bool InAForkedProcess() { return getpid() != gameProcess; }
+
 std::string DisplayName() {
   const char* name = std::getenv("DISPLAY");
   return name != nullptr ? name : "";
@@ -60,6 +68,7 @@ std::string Described(Display* display, const XErrorEvent& error) {
 }
 
 int OnXError(Display* display, XErrorEvent* error) {
+  if (InAForkedProcess()) return 0;
   const std::string what = Described(display, *error);
   {
     std::lock_guard lock(caughtLock);
@@ -77,6 +86,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 }
 
 [[noreturn]] int OnXConnectionBroken(Display* /*display*/) {
+  if (InAForkedProcess()) _exit(1);
   WriteErrorLine("the connection to the X server at DISPLAY %s broke", DisplayName().c_str());
   _exit(1);
 }
@@ -95,8 +105,14 @@ Display* X11DisplayOf(SDL_Window* sdlWindow) {
 void TellXErrorsAsTheGames() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || SDL_strcasecmp(driver, "x11") != 0) return;
+  gameProcess = getpid();
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnXConnectionBroken);
+}
+
+void CheckTheXServerIsThere(SDL_Window* window) {
+  // A broken connection calls OnXConnectionBroken, which does not return.
+  if (Display* display = X11DisplayOf(window)) XSync(display, False);
 }
 
 XErrorsCaught::XErrorsCaught(SDL_Window* sdlWindow) : window(sdlWindow) {

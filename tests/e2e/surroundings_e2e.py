@@ -31,20 +31,28 @@ def window_gone(run, name, seconds):
     return False
 
 
-def box_process(run, seconds=5.0):
-    """Whether the game has a child process, the one that SDL forks to show
-    its message box in; waits for it, since the window may come first."""
+def box_processes(run, seconds=5.0):
+    """The game's child processes (the one that SDL forks to show its
+    message box in), by their ids; waits for one, since the window may come
+    first. None if none appeared."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        children = []
         try:
             for task in os.listdir("/proc/%d/task" % run.game.pid):
                 with open("/proc/%d/task/%s/children" % (run.game.pid, task)) as f:
-                    if f.read().split():
-                        return True
+                    children += [int(pid) for pid in f.read().split()]
         except OSError:
-            return False
+            return None
+        if children:
+            return children
         time.sleep(0.02)
-    return False
+    return None
+
+
+def box_process(run, seconds=5.0):
+    """Whether the game has a child process to show its message box in."""
+    return box_processes(run, seconds) is not None
 
 
 def expect_game_lines(text):
@@ -198,6 +206,33 @@ def test_x_server_gone_mid_game(run):
     print("the line came %.3f s after the X server's end, the game's end %.3f s after that" % (told, seconds))
 
 
+def test_x_server_gone_under_the_message_box(run):
+    """The X server ends while the message box is up (title.bmp missing):
+    its end is told once, in the game's line, and not as the box's failure
+    too; the box's process and the game end, the game with exit code 1."""
+    run.lay_out(title=False)
+    run.start_x()
+    run.start_game()
+    run.window(name=BOX)
+    boxes = box_processes(run)
+    expect(boxes is not None, "no message box process appeared")
+    run.wait_for_stderr("glimworm: ERROR: ")
+    before = run.stderr()
+    display = run.env["DISPLAY"]
+    run.xvfb.terminate()
+    run.xvfb.wait()
+    code, _ = run.wait_for_exit(PATIENCE)
+    # The box's process goes with the game: whatever it wrote is in by then.
+    deadline = time.monotonic() + PATIENCE
+    while any(os.path.exists("/proc/%d" % pid) for pid in boxes):
+        expect(time.monotonic() < deadline, "the message box's process outlived the game")
+        time.sleep(0.02)
+    after = run.stderr()[len(before):]
+    expected = "glimworm: the connection to the X server at DISPLAY %s broke\n" % display
+    expect(after == expected, "after the X server's end standard error said %r, not %r" % (after, expected))
+    expect(code == 1, "exit code %d, not 1" % code)
+
+
 def start_with_a_broken_pipe(run):
     """Starts the game with standard error a pipe whose reader has gone."""
     read_end, write_end = os.pipe()
@@ -296,6 +331,7 @@ TESTS = {
     "no-display": test_no_display,
     "display-causes": test_display_failures_name_their_cause,
     "x-server-gone": test_x_server_gone_mid_game,
+    "x-server-gone-under-the-box": test_x_server_gone_under_the_message_box,
     "broken-pipe": test_standard_error_a_broken_pipe,
     "keypad": test_keypad_arrows,
     "closed-streams": test_closed_standard_streams,
