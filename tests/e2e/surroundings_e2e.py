@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """The real game in odd surroundings: asked to end by a signal, under a flood
 of pointer motion, with no display, with standard error a pipe that nobody
-reads or closed, and steered with the keypad. The harness is e2e_harness.py's:
+reads, a stopped terminal, a full pipe or closed, and steered with the
+keypad. The harness is e2e_harness.py's:
 
     surroundings_e2e.py TEST --game ... (the options of e2e_harness.main)
 """
 
 import os
+import pty
 import re
+import select
 import signal
 import subprocess
 import sys
+import termios
 import time
+import tty
 
 sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -265,6 +270,74 @@ def test_standard_error_a_broken_pipe(run):
     expect(code == 1, "without title.bmp: exit code %d, not 1" % code)
 
 
+def start_with_standard_error(run, stream):
+    """Starts the game with standard error on `stream`; the test reads it."""
+    run.game = subprocess.Popen(run.game_command(), cwd=run.directory, env=run.env,
+                                stdout=subprocess.DEVNULL, stderr=stream)
+    run.stderr_file = open(run.stderr_path, "w")
+
+
+def read_now(stream):
+    """What can be read from `stream` now, without waiting."""
+    text = b""
+    while select.select([stream], [], [], 0)[0]:
+        try:
+            got = os.read(stream, 65536)
+        except OSError:  # a terminal whose other side has gone
+            break
+        if not got:
+            break
+        text += got
+    return text.decode(errors="replace")
+
+
+def test_standard_error_that_takes_nothing(run):
+    """Standard error a terminal whose output is stopped (Ctrl+S), or a pipe
+    that is full and that nobody reads, and splath.bmp missing: the game
+    plays all the same and ends on Escape and on SIGTERM, with exit code 0.
+    Its line about splath.bmp waits: a terminal let go before the end
+    (Ctrl+Q) gets it then."""
+    run.lay_out()
+    run.start_x()
+    os.remove(os.path.join(run.directory, "splath.bmp"))
+    told = "glimworm: splath.bmp was not loaded: it was not found\n"
+    for stream, ending in (("terminal", "Escape"), ("terminal", "SIGTERM"), ("pipe", "Escape"), ("pipe", "SIGTERM")):
+        case = "%s, %s" % (stream, ending)
+        if stream == "terminal":
+            reader, writer = pty.openpty()
+            tty.setraw(writer)
+            termios.tcflow(writer, termios.TCOOFF)
+        else:
+            reader, writer = os.pipe()
+            # Filled through a description of its own: the game's stays a
+            # blocking one, as a shell's pipe is.
+            filler = os.open("/proc/self/fd/%d" % writer, os.O_WRONLY | os.O_NONBLOCK)
+            try:
+                while True:
+                    os.write(filler, b"." * 4096)
+            except BlockingIOError:
+                pass
+            os.close(filler)
+        try:
+            start_with_standard_error(run, writer)
+            run.wait_for_walls()
+            time.sleep(0.3)
+            run.check_running()
+            if stream == "terminal" and ending == "Escape":
+                termios.tcflow(writer, termios.TCOON)
+            ask = (lambda: run.key("Escape")) if ending == "Escape" else (lambda: run.game.send_signal(signal.SIGTERM))
+            code, gone, seconds = run.ask_to_end(ask)
+            expect(code == 0, "%s: exit code %d" % (case, code))
+            if stream == "terminal":
+                said = read_now(reader)
+                wanted = told if ending == "Escape" else ""
+                expect(said == wanted, "%s: the terminal got %r, not %r" % (case, said, wanted))
+            print("%s: the window ended %.3f s after the request, the game %.3f s after it" % (case, gone, seconds))
+        finally:
+            os.close(reader)
+            os.close(writer)
+
+
 def test_closed_standard_streams(run):
     """Started with standard input, output and error closed, and splath.bmp
     missing, whose line would go to standard error: the game plays and ends
@@ -333,6 +406,7 @@ TESTS = {
     "x-server-gone": test_x_server_gone_mid_game,
     "x-server-gone-under-the-box": test_x_server_gone_under_the_message_box,
     "broken-pipe": test_standard_error_a_broken_pipe,
+    "stopped-standard-error": test_standard_error_that_takes_nothing,
     "keypad": test_keypad_arrows,
     "closed-streams": test_closed_standard_streams,
 }
