@@ -18,7 +18,7 @@
 
 #include "bench/turns.h"
 #include "game/level_file.h"
-#include "platform/bmp_file.h"
+#include "platform/shared/bmp_file.h"
 
 namespace {
 

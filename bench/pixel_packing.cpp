@@ -1,6 +1,6 @@
 // The Windows back end's work in every frame: the field's exact colours
 // packed into the surface's memory in the format the surface reports
-// (platform/pixel_format.h), against a loop that knows the format to be
+// (platform/shared/pixel_format.h), against a loop that knows the format to be
 // RGB565 and packs with Rgb565FromColor. The figure is what it costs not to
 // assume RGB565. The two take turns, so that whatever else the machine does
 // weighs on both alike; each repetition gives the ratio of their medians,
@@ -13,8 +13,7 @@
 
 #include "bench/turns.h"
 #include "game/field.h"
-#include "platform/direct_draw.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 
 namespace {
 

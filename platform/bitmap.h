@@ -25,10 +25,10 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 // from the file of that name (a bare name is looked for in the working
 // directory). Files are read as BMP: 1, 4 and 8 bits with a palette,
 // run-length encoded or not, 16 and 32 bits plain or with bit fields, 24
-// bits; only from a regular file, and of any shape up to LargestPicturePixels
-// (platform/bmp_file.h). A width or height of 0 keeps the picture's own; any
-// other scales the picture to it. Gives null when there is no such picture;
-// then LastImageLoadProblem tells why.
+// bits; only from a regular file, and of any shape up to the back ends'
+// LargestPicturePixels (platform/shared/bmp_file.h). A width or height of 0
+// keeps the picture's own; any other scales the picture to it. Gives null
+// when there is no such picture; then LastImageLoadProblem tells why.
 HANDLE LoadImageA(HINSTANCE module, LPCSTR name, UINT type, int width, int height, UINT flags);
 
 // Why the last LoadImageA gave no picture, in words that follow the picture's

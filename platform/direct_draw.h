@@ -204,24 +204,4 @@ using DirectDrawFactory = HRESULT (*)(GUID* driver, IDirectDraw** displayObject,
 void ReplaceDirectDrawCreate(DirectDrawFactory factory);
 DirectDrawFactory ReplacedDirectDrawCreate();
 
-// Whether a surface description given to the display can be read: its
-// dwSize is the structure's.
-inline bool ValidDescription(const DDSURFACEDESC* description) {
-  return description != nullptr && description->dwSize == sizeof(DDSURFACEDESC);
-}
-
-// The 16-bit RGB565 value of a colour, as the screen and locked memory hold
-// it, and the colour that such a value shows (each channel's top bits
-// repeated into its low bits, so black stays black and white stays white).
-constexpr std::uint16_t Rgb565FromColor(COLORREF colour) {
-  return static_cast<std::uint16_t>(((colour & 0xF8u) << 8) | ((colour & 0xFC00u) >> 5) | ((colour & 0xF80000u) >> 19));
-}
-constexpr COLORREF ColorFromRgb565(std::uint16_t value) {
-  const std::uint32_t red = (value >> 11) & 0x1F;
-  const std::uint32_t green = (value >> 5) & 0x3F;
-  const std::uint32_t blue = value & 0x1F;
-  return RGB(static_cast<std::uint8_t>((red << 3) | (red >> 2)), static_cast<std::uint8_t>((green << 2) | (green >> 4)),
-             static_cast<std::uint8_t>((blue << 3) | (blue >> 2)));
-}
-
 }  // namespace platform

@@ -1,13 +1,13 @@
 // Bitmaps from BMP files, read by the game's own decoder
-// (platform/bmp_file.h) and held as exact colours.
+// (platform/shared/bmp_file.h) and held as exact colours.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "platform/bitmap_objects.h"
-#include "platform/bmp_file.h"
+#include "platform/shared/bitmap_objects.h"
+#include "platform/shared/bmp_file.h"
 
 namespace platform {
 

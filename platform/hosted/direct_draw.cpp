@@ -23,7 +23,8 @@
 #include "platform/error_line.h"
 #include "platform/hosted/screen_pace.h"
 #include "platform/hosted/window_object.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
+#include "platform/shared/surface_description.h"
 
 namespace platform {
 
@@ -34,8 +35,8 @@ namespace {
 // The largest side of a surface or display mode that this display makes,
 // as real displays have one: its square keeps every size and offset well
 // within an int. Pictures are bounded as they load, by their pixels
-// (platform/bmp_file.h); one that is wider or taller than this is told as
-// getting no surface.
+// (platform/shared/bmp_file.h); one that is wider or taller than this is
+// told as getting no surface.
 constexpr DWORD LargestSurfaceSide = 16384;
 
 // The format of locked memory, the display mode's.
@@ -88,8 +89,9 @@ class HostedSurface final : public IDirectDrawSurface {
   bool dcOpen = false;
   bool locked = false;
   // Locked memory: the surface as RGB565, rows padded to whole 32-bit words.
-  // Unlock takes over only the pixels that were written (platform/pixel_format.h),
-  // so every other pixel keeps its exact colour.
+  // Unlock takes over only the pixels that were written
+  // (platform/shared/pixel_format.h), so every other pixel keeps its exact
+  // colour.
   const int pitchPixels;
   std::vector<std::uint16_t> lockMemory;
 

@@ -1,8 +1,8 @@
 // Memory drawing contexts: a bitmap selected into one becomes a canvas that
 // StretchBlt (platform/stretch_blt.cpp) can copy from. The host keeps no
 // pictures of its own, so the contexts are the shared rules alone
-// (platform/bitmap_objects.h).
-#include "platform/bitmap_objects.h"
+// (platform/shared/bitmap_objects.h).
+#include "platform/shared/bitmap_objects.h"
 
 namespace platform {
 

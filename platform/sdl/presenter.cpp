@@ -4,8 +4,8 @@
 
 #include <malloc.h>
 
-#include "platform/direct_draw.h"
 #include "platform/error_line.h"
+#include "platform/shared/pixel_format.h"
 
 namespace platform::sdl {
 

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/bitmap_objects.h"
+#include "platform/shared/bitmap_objects.h"
 #include "platform/win32/windows_bridge.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ using bitmaps::Refuse;
 // Holds the file open, shared with readers only, while the game's own reader
 // looks at it and the system then loads it, so that nothing can change or
 // replace it in between. Null, with the problem told, when the file may not
-// go to the system: the game's reader (platform/bmp_file.h) takes only a
+// go to the system: the game's reader (platform/shared/bmp_file.h) takes only a
 // regular file, reads it within bounds and refuses what it cannot decode,
 // in the same words as on Linux.
 ::HANDLE HoldCheckedFile(const char* name) {

@@ -1,5 +1,5 @@
 // Memory drawing contexts: the system's, compatible with the screen, kept by
-// the rules every back end shares (platform/bitmap_objects.h). A bitmap
+// the rules every back end shares (platform/shared/bitmap_objects.h). A bitmap
 // selected into one becomes a canvas of the bitmap's exact colours, read
 // from the section's own pixels when it was loaded, that StretchBlt
 // (platform/stretch_blt.cpp) copies from; the system's context holds the
@@ -7,7 +7,7 @@
 // for real.
 #include <new>
 
-#include "platform/bitmap_objects.h"
+#include "platform/shared/bitmap_objects.h"
 #include "platform/win32/windows_bridge.h"
 
 namespace platform {

@@ -15,13 +15,14 @@
 #include <string>
 
 #include "platform/bitmap.h"
-#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "platform/direct_draw.h"
 #include "platform/error_line.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/bmp_file.h"
+#include "platform/shared/pixel_format.h"
+#include "platform/shared/surface_description.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "platform/windows_types.h"
@@ -83,7 +84,7 @@ static_assert(GameConstants::Blue == RGB(0, 0, 255));
 // The system's handle of a game handle that stands for one, and back.
 // Modules, icons and cursors are the system's handles under the game's
 // names; windows and bitmaps are objects of the back end (window_object.h,
-// platform/bitmap_objects.h).
+// platform/shared/bitmap_objects.h).
 inline ::HINSTANCE SystemModule(platform::HINSTANCE module) { return reinterpret_cast<::HINSTANCE>(module); }
 inline platform::HINSTANCE GameModule(::HINSTANCE module) { return reinterpret_cast<platform::HINSTANCE>(module); }
 inline ::HICON SystemIcon(platform::HICON icon) { return reinterpret_cast<::HICON>(const_cast<platform::Icon*>(icon)); }

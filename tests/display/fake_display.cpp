@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/shared/pixel_format.h"
+
 using namespace platform;
 
 namespace fake {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_files.h"
-#include "platform/bmp_file.h"
+#include "platform/shared/bmp_file.h"
 
 // A picture may claim any size; an allocation that cannot be had must come
 // back empty, as the C library's does, so that the loader can refuse it.

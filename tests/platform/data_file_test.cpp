@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/bmp_file.h"
+#include "platform/shared/bmp_file.h"
 
 using namespace platform;
 

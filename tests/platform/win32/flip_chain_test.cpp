@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/direct_draw.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 #include "platform/window.h"
 #include "tests/support/display_surfaces.h"
 #include "tests/support/test_window.h"

@@ -8,7 +8,7 @@
 
 #include "display/color_key.h"
 #include "platform/direct_draw.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 
 using namespace platform;
 

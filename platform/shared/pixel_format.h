@@ -24,6 +24,20 @@ struct ChannelMasks {
 inline constexpr ChannelMasks Rgb565Masks{0xF800, 0x07E0, 0x001F};
 inline constexpr ChannelMasks Rgb555Masks{0x7C00, 0x03E0, 0x001F};
 
+// The RGB565 value of a colour, as the screen and locked memory hold it, and
+// the colour that such a value shows (each channel's top bits repeated into
+// its low bits, so black stays black and white stays white).
+constexpr std::uint16_t Rgb565FromColor(COLORREF colour) {
+  return static_cast<std::uint16_t>(((colour & 0xF8u) << 8) | ((colour & 0xFC00u) >> 5) | ((colour & 0xF80000u) >> 19));
+}
+constexpr COLORREF ColorFromRgb565(std::uint16_t value) {
+  const std::uint32_t red = (value >> 11) & 0x1F;
+  const std::uint32_t green = (value >> 5) & 0x3F;
+  const std::uint32_t blue = value & 0x1F;
+  return RGB(static_cast<std::uint8_t>((red << 3) | (red >> 2)), static_cast<std::uint8_t>((green << 2) | (green >> 4)),
+             static_cast<std::uint8_t>((blue << 3) | (blue >> 2)));
+}
+
 // One channel of a pixel: its bits lie under `mask`, the lowest at `shift`.
 struct PixelChannel {
   std::uint32_t mask = 0;

@@ -1,7 +1,7 @@
 // The BMP decoder: the header read and checked against what the file can
 // hold before any memory is sought for the pixels, then the pixels turned
 // into exact colours.
-#include "platform/bmp_file.h"
+#include "platform/shared/bmp_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 
 namespace platform {
 

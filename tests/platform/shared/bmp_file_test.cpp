@@ -1,7 +1,7 @@
 // The BMP decoder: every layout of the format into exact colours, the
 // run-length encodings step by step, and what it refuses before it looks
 // for any memory for the pixels.
-#include "platform/bmp_file.h"
+#include "platform/shared/bmp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 // Exact colours packed into the pixel formats of real surfaces and bitmaps,
 // and pixels widened back: 16 bits as 565 and as 555, 24 and 32 bits.
-#include "platform/pixel_format.h"
+#include "platform/shared/pixel_format.h"
 
 #include <gtest/gtest.h>
 

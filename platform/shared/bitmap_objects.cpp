@@ -1,4 +1,4 @@
-#include "platform/bitmap_objects.h"
+#include "platform/shared/bitmap_objects.h"
 
 #include <algorithm>
 #include <new>
