@@ -37,10 +37,12 @@ class AnswerTap {
   // playback that has ended gives the host's answers again.
   virtual bool GivesAnswers() const = 0;
 
-  // A reading of a clock: the host's in, the game's out. Called by
-  // timeGetTime and WallClockSeconds.
-  virtual std::uint32_t MillisecondClock(std::uint32_t hostReading) = 0;
-  virtual std::uint32_t WallClock(std::uint32_t hostReading) = 0;
+  // A reading of a clock for the game: the tap reads the host's (which may
+  // wait for the next millisecond) only when it needs it, so a playback
+  // waits on no host clock. Called by timeGetTime and WallClockSeconds.
+  using HostClock = std::uint32_t (*)();
+  virtual std::uint32_t MillisecondClock(HostClock host) = 0;
+  virtual std::uint32_t WallClock(HostClock host) = 0;
 
   // While the host answers: what a look into the queue found (null: nothing
   // waited), after the look. Called by PeekMessageA and GetMessageA.

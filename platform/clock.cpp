@@ -28,17 +28,21 @@ std::uint32_t PlatformMilliseconds() {
   return (replacedMilliseconds != nullptr ? replacedMilliseconds : realMilliseconds)();
 }
 
+namespace {
+
+std::uint32_t PlatformWallSeconds() { return (replacedWallClock != nullptr ? replacedWallClock : realWallClock)(); }
+
+}  // namespace
+
 // The game's readings pass through the answer tap, when one is in place.
 std::uint32_t timeGetTime() {
-  const std::uint32_t reading = PlatformMilliseconds();
-  if (AnswerTap* tap = CurrentAnswerTap()) return tap->MillisecondClock(reading);
-  return reading;
+  if (AnswerTap* tap = CurrentAnswerTap()) return tap->MillisecondClock(PlatformMilliseconds);
+  return PlatformMilliseconds();
 }
 
 std::uint32_t WallClockSeconds() {
-  const std::uint32_t reading = (replacedWallClock != nullptr ? replacedWallClock : realWallClock)();
-  if (AnswerTap* tap = CurrentAnswerTap()) return tap->WallClock(reading);
-  return reading;
+  if (AnswerTap* tap = CurrentAnswerTap()) return tap->WallClock(PlatformWallSeconds);
+  return PlatformWallSeconds();
 }
 
 void ReplaceMillisecondClock(ClockReading clock) { replacedMilliseconds = clock; }

@@ -147,14 +147,16 @@ std::uint32_t SessionTap::TakeFrameDigest() {
 
 Recorder::Recorder() = default;
 
-std::uint32_t Recorder::MillisecondClock(std::uint32_t hostReading) {
-  writer.MillisecondClock(hostReading);
-  return hostReading;
+std::uint32_t Recorder::MillisecondClock(HostClock host) {
+  const std::uint32_t reading = host();
+  writer.MillisecondClock(reading);
+  return reading;
 }
 
-std::uint32_t Recorder::WallClock(std::uint32_t hostReading) {
-  writer.WallClock(hostReading);
-  return hostReading;
+std::uint32_t Recorder::WallClock(HostClock host) {
+  const std::uint32_t reading = host();
+  writer.WallClock(reading);
+  return reading;
 }
 
 void Recorder::QueueLooked(QueueLook look, const MSG* found) {
@@ -259,18 +261,18 @@ void Player::KeepPace(std::uint32_t reading) {
                                 std::chrono::milliseconds(static_cast<std::uint32_t>(reading - firstReading)));
 }
 
-std::uint32_t Player::MillisecondClock(std::uint32_t hostReading) {
+std::uint32_t Player::MillisecondClock(HostClock host) {
   const GivenAnswer* answer = Expect(AnswerKind::MillisecondClock, "a reading of the millisecond clock");
-  if (answer == nullptr) return hostReading;
+  if (answer == nullptr) return host();
   const std::uint32_t reading = answer->value;
   cursor.Take();
   KeepPace(reading);
   return reading;
 }
 
-std::uint32_t Player::WallClock(std::uint32_t hostReading) {
+std::uint32_t Player::WallClock(HostClock host) {
   const GivenAnswer* answer = Expect(AnswerKind::WallClock, "a reading of the wall clock");
-  if (answer == nullptr) return hostReading;
+  if (answer == nullptr) return host();
   const std::uint32_t reading = answer->value;
   cursor.Take();
   return reading;

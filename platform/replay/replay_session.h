@@ -59,8 +59,8 @@ class Recorder final : public SessionTap {
   Recorder();
 
   bool GivesAnswers() const override { return false; }
-  std::uint32_t MillisecondClock(std::uint32_t hostReading) override;
-  std::uint32_t WallClock(std::uint32_t hostReading) override;
+  std::uint32_t MillisecondClock(HostClock host) override;
+  std::uint32_t WallClock(HostClock host) override;
   void QueueLooked(QueueLook look, const MSG* found) override;
   bool GiveQueueLook(QueueLook look, HWND window, MSG* message) override;
   void MessageSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -92,8 +92,8 @@ class Player final : public SessionTap {
   Player(const Recording& recording, Pace pace);
 
   bool GivesAnswers() const override { return state != State::Ended; }
-  std::uint32_t MillisecondClock(std::uint32_t hostReading) override;
-  std::uint32_t WallClock(std::uint32_t hostReading) override;
+  std::uint32_t MillisecondClock(HostClock host) override;
+  std::uint32_t WallClock(HostClock host) override;
   void QueueLooked(QueueLook /*look*/, const MSG* /*found*/) override {}
   bool GiveQueueLook(QueueLook look, HWND window, MSG* message) override;
   void MessageSent(HWND /*window*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) override {}
