@@ -40,6 +40,7 @@ put tests/platform/sdl/window_test.cpp '#include <SDL.h>' '#include "platform/sd
 put tests/support/googletest/auto_handle.cpp '#include <windows.h>'
 put bench/pace.cpp '#include <SDL.h>' '#include "platform/sdl/presenter.h"'
 put tests/app/shell_test.cpp '#include "app/application.h"' '#include "display/display_setup.h"'
+put replay/main.cpp '#include "app/application.h"' '#include "platform/replay/replay_session.h"'
 put README.md '#include "app/application.h" in a text that is no source'
 if ! output=$(bash "$check" "$work"); then
   fail "the tree whose arrows all point down does not pass: $output"
@@ -68,6 +69,8 @@ cases=(
   'app/loop.cpp|#include "platform/pads/pad_keys.h"|the pads'"'"' rules'
   'display/frame.cpp|#include "platform/sdl/presenter.h"|reaches into a back end'
   'app/loop.cpp|#include "platform/hosted/queue.h"|reaches into a back end'
+  'app/loop.cpp|#include "platform/replay/replay_session.h"|reaches into a back end'
+  'replay/main.cpp|#include "platform/hosted/host_device.h"|reaches into a back end'
   'game/snake.cpp|#include <SDL.h>|includes SDL'
   'platform/hosted/queue.cpp|#include <SDL2/SDL_events.h>|includes SDL'
   'platform/web/canvas.cpp|#include "SDL.h"|includes SDL'

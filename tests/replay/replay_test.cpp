@@ -1,0 +1,250 @@
+// A scripted game recorded and played back: the whole game (WinMain, the
+// display, the game's states) on the hosted platform over a host device
+// whose keys come at set frames and whose clocks the test sets. Each game
+// runs in a process of its own, forked from a test process that has run
+// none, so that every run starts from the game's objects as they were
+// built, as a program's run does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "game/game_states.h"
+#include "platform/answer_tap.h"
+#include "platform/hosted/host_device.h"
+#include "platform/replay/recording_reader.h"
+#include "platform/replay/recording_writer.h"
+#include "platform/replay/replay_session.h"
+#include "platform/virtual_keys.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::replay;
+using hosted::HostEvent;
+using hosted::HostWindowId;
+using hosted::ScreenArea;
+using hosted::ScreenSize;
+
+// A key pressed when this many frames have been shown.
+struct ScriptedKey {
+  int frame;
+  UINT virtualKey;
+};
+
+// The game's keys: turns (one onto a wall of the test level, which costs a
+// life), a pause and the end. The pellet is eaten on the way in one of the
+// games below.
+const std::vector<ScriptedKey> GameKeys = {
+    {40, VK_LEFT},  {55, VK_UP},      {70, VirtualKeyForLetter('P')}, {90, VirtualKeyForLetter('P')}, {95, VK_RIGHT},
+    {120, VK_DOWN}, {200, VK_ESCAPE},
+};
+
+// The device: a screen of its own size, keys at their frames, and clocks
+// that move on by themselves (a millisecond each reading), from where the
+// test starts them.
+class GameDevice final : public hosted::HostDevice {
+ public:
+  ScreenSize DesktopSize() override { return screen; }
+  HostWindowId OpenWindow(const hosted::WindowLook&) override { return 1; }
+  void ShowWindow(HostWindowId, bool) override {}
+  void CloseWindow(HostWindowId) override {}
+  void ShowPointer(bool) override {}
+  bool HasDisplay() override { return true; }
+  bool TakeScreen(HostWindowId) override { return true; }
+  bool MakeScreenPicture(int, int) override { return true; }
+  ScreenSize OutputSize() override { return screen; }
+  int RefreshRate() override { return 1000000; }
+  void ShowPicture(const PixelGrid&, ScreenArea) override {
+    ++shown;
+    // The frame that went into the running state loaded the level: the
+    // frame after those the recorder has ended (its flip is under way).
+    if (GameState == StateRunning && levelFrame == 0 && recorder != nullptr) levelFrame = recorder->Frames() + 1;
+  }
+  bool PictureShown() override { return true; }
+  void WaitUntilShown() override {}
+  void GiveScreenBack() override {}
+  bool NextEvent(HostEvent* event) override {
+    if (next >= keys.size() || shown < keys[next].frame) return false;
+    *event = HostEvent{};
+    event->kind = HostEvent::Kind::KeyDown;
+    event->window = 1;
+    event->virtualKey = keys[next++].virtualKey;
+    return true;
+  }
+  bool WaitForEvent(HostEvent* event, int) override { return NextEvent(event); }
+  bool CanHaveInput() override { return true; }
+  void MessageBox(HostWindowId, const std::string&, const std::string&) override {}
+  std::uint32_t Milliseconds() override { return milliseconds++; }
+  std::uint32_t WallSeconds() override { return wallSeconds; }
+  void Yield() override {}
+
+  ScreenSize screen{640, 480};
+  std::vector<ScriptedKey> keys;
+  std::size_t next = 0;
+  int shown = 0;
+  int levelFrame = 0;
+  const Recorder* recorder = nullptr;
+  std::uint32_t milliseconds = 0;
+  std::uint32_t wallSeconds = 0;
+};
+
+class RecordedGames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory = testing_support::MakeTemporaryDirectory("replay-game");
+    for (const char* file : {"level01.lvl", "title.bmp", "splath.bmp"}) {
+      std::filesystem::copy_file(std::filesystem::path(GLIMWORM_RUN_DIR) / file, directory / file);
+    }
+    recordingPath = (directory / "game.gwrec").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  // Runs `body` in a child process in the test's directory; what it
+  // writes to `report` comes back, and its exit code.
+  int InChild(const std::function<int(std::FILE* report)>& body, std::string& report) {
+    const std::string reportPath = (directory / "report.txt").string();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      std::filesystem::current_path(directory);
+      std::FILE* out = std::fopen(reportPath.c_str(), "w");
+      const int code = body(out);
+      std::fclose(out);
+      _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ifstream in(reportPath);
+    report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  }
+
+  static int RunGame(GameDevice& device) {
+    hosted::InstallHostDevice(&device);
+    return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
+  }
+
+  // Records the scripted game on a device whose clocks start here; the
+  // number of frames recorded comes back, and the frame that drew the level.
+  int Record(std::uint32_t milliseconds, std::uint32_t wallSeconds, int& frames, int& levelFrame) {
+    std::string report;
+    const std::string path = recordingPath;
+    const int code = InChild(
+        [&](std::FILE* out) {
+          GameDevice device;
+          device.keys = GameKeys;
+          device.milliseconds = milliseconds;
+          device.wallSeconds = wallSeconds;
+          Recorder recorder;
+          device.recorder = &recorder;
+          InstallAnswerTap(&recorder);
+          RunGame(device);
+          InstallAnswerTap(nullptr);
+          RecordingInfo info;
+          info.host = "Linux";
+          info.build = "test";
+          std::string problem;
+          if (!WriteRecordingFile(path, recorder.Finish(info), problem)) return 2;
+          std::fprintf(out, "%u %d", recorder.Frames(), device.levelFrame);
+          return 0;
+        },
+        report);
+    if (std::sscanf(report.c_str(), "%d %d", &frames, &levelFrame) != 2) return 3;
+    return code;
+  }
+
+  // Plays the recording back on a device with other clocks, another screen
+  // and no keys: what the player found comes back, one line each.
+  std::string Play() {
+    std::string report;
+    const std::string path = recordingPath;
+    const int code = InChild(
+        [&](std::FILE* out) {
+          Recording recording;
+          std::string problem;
+          if (!ReadRecordingFile(path.c_str(), recording, problem)) {
+            std::fprintf(out, "unreadable: %s\n", problem.c_str());
+            return 0;
+          }
+          GameDevice device;
+          device.milliseconds = 77777;
+          device.wallSeconds = 123456789;
+          device.screen = {1024, 768};
+          Player player(recording, Player::Pace::AsFastAsItCan);
+          InstallAnswerTap(&player);
+          RunGame(device);
+          InstallAnswerTap(nullptr);
+          // Every frame played reached the device's screen.
+          std::fprintf(out, "faithful %d\nframes %llu\nshown all %d\n", player.Faithful() ? 1 : 0,
+                       static_cast<unsigned long long>(player.FramesPlayed()),
+                       device.shown >= static_cast<int>(player.FramesPlayed()) ? 1 : 0);
+          if (!player.Difference().empty()) std::fprintf(out, "%s\n", player.Difference().c_str());
+          for (const std::string& line : player.DataFileProblems()) std::fprintf(out, "%s\n", line.c_str());
+          return 0;
+        },
+        report);
+    EXPECT_EQ(code, 0);
+    return report;
+  }
+
+  std::filesystem::path directory;
+  std::string recordingPath;
+};
+
+// Played back with other clocks and another screen, every frame's pictures
+// are the recorded ones, and each was shown on the device's screen.
+TEST_F(RecordedGames, PlayBackFrameForFrame) {
+  for (const std::uint32_t wallSeconds : {1000000u, 1234567u}) {
+    SCOPED_TRACE(wallSeconds);
+    int frames = 0;
+    int levelFrame = 0;
+    ASSERT_EQ(Record(4000000000u, wallSeconds, frames, levelFrame), 0);
+    ASSERT_GT(frames, 200);
+    const std::string played = Play();
+    const std::string frameCount = std::to_string(frames);
+    EXPECT_EQ(played, "faithful 1\nframes " + frameCount + "\nshown all 1\n");
+  }
+}
+
+// A level file changed after the recording: the playback says which file
+// differs, and the first frame that shows the walls is the first that
+// differs, with its pictures told.
+TEST_F(RecordedGames, AChangedLevelIsToldAndDiffersFirstWhereItShows) {
+  int frames = 0;
+  int levelFrame = 0;
+  ASSERT_EQ(Record(1000, 1000000, frames, levelFrame), 0);
+  ASSERT_GT(levelFrame, 1);
+  std::vector<char> level;
+  {
+    std::ifstream in(directory / "level01.lvl", std::ios::binary);
+    level.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(level.size(), 100u);
+  // Every entry of the level the other way round: walls where there were
+  // none, none where there were.
+  for (std::size_t at = 0; at < level.size(); ++at) level[at] = static_cast<char>(level[at] == 0 ? 1 : 0);
+  {
+    std::ofstream out(directory / "level01.lvl", std::ios::binary | std::ios::trunc);
+    out.write(level.data(), static_cast<std::streamsize>(level.size()));
+  }
+  const std::string played = Play();
+  EXPECT_NE(played.find("faithful 0\n"), std::string::npos) << played;
+  EXPECT_NE(played.find("level01.lvl is not the file the game was recorded with"), std::string::npos) << played;
+  // The splash, the intro and the menu frames came out as recorded; the
+  // frame that loads the level is the first to differ.
+  const std::size_t at = played.find("frame ");
+  ASSERT_NE(at, std::string::npos) << played;
+  EXPECT_NE(played.find("differs: its pictures are not the recorded ones"), std::string::npos) << played;
+  EXPECT_EQ(std::atoi(played.c_str() + at + 6), levelFrame) << played;
+}
+
+}  // namespace
