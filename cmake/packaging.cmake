@@ -37,6 +37,7 @@ string(REPLACE "\n" "\n " GLIMWORM_FONT_LICENSE_TEXT " ${font_licence_text}")
 configure_file(${PROJECT_SOURCE_DIR}/res/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/changelog.Debian.in ${PROJECT_BINARY_DIR}/doc/changelog.Debian @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/glimworm.6.in ${PROJECT_BINARY_DIR}/doc/glimworm.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/glimworm-replay.6.in ${PROJECT_BINARY_DIR}/doc/glimworm-replay.6 @ONLY)
 
 # Manual pages and changelogs are installed compressed as Debian has them: at
 # the highest level and without a name or time stamp, so that the same
@@ -44,16 +45,20 @@ configure_file(${PROJECT_SOURCE_DIR}/res/glimworm.6.in ${PROJECT_BINARY_DIR}/doc
 find_program(GLIMWORM_GZIP gzip REQUIRED)
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz ${PROJECT_BINARY_DIR}/doc/glimworm.6.gz
-  COMMAND ${GLIMWORM_GZIP} -9nkf changelog.Debian glimworm.6
+         ${PROJECT_BINARY_DIR}/doc/glimworm-replay.6.gz
+  COMMAND ${GLIMWORM_GZIP} -9nkf changelog.Debian glimworm.6 glimworm-replay.6
   DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.Debian ${PROJECT_BINARY_DIR}/doc/glimworm.6
+          ${PROJECT_BINARY_DIR}/doc/glimworm-replay.6
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/doc
   COMMENT "Compressing the manual page and the changelog"
   VERBATIM)
 add_custom_target(glimworm-docs ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
-                                            ${PROJECT_BINARY_DIR}/doc/glimworm.6.gz)
+                                            ${PROJECT_BINARY_DIR}/doc/glimworm.6.gz
+                                            ${PROJECT_BINARY_DIR}/doc/glimworm-replay.6.gz)
 
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.Debian.gz
         DESTINATION ${GLIMWORM_INSTALL_DOC_DIR})
-install(FILES ${PROJECT_BINARY_DIR}/doc/glimworm.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/doc/glimworm.6.gz ${PROJECT_BINARY_DIR}/doc/glimworm-replay.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 include(CPack)

@@ -33,6 +33,8 @@ RELEASE = "1"
 FILES = {
     "usr/games/glimworm": True,
     "usr/lib/games/glimworm/glimworm": True,
+    "usr/games/glimworm-replay": True,
+    "usr/lib/games/glimworm/glimworm-replay": True,
     "usr/share/games/glimworm/level01.lvl": False,
     "usr/share/games/glimworm/title.bmp": False,
     "usr/share/games/glimworm/splath.bmp": False,
@@ -42,6 +44,7 @@ FILES = {
     "usr/share/doc/glimworm/copyright": False,
     "usr/share/doc/glimworm/changelog.Debian.gz": False,
     "usr/share/man/man6/glimworm.6.gz": False,
+    "usr/share/man/man6/glimworm-replay.6.gz": False,
 }
 
 # Warnings of lintian's that the package keeps, with the reason.
@@ -118,6 +121,14 @@ def contents(options):
     e2e.expect(entry.get("Exec") == "/usr/games/glimworm", "the desktop entry starts %r" % entry.get("Exec"))
     e2e.expect(entry.get("Path") == "/usr/share/games/glimworm", "the desktop entry runs in %r" % entry.get("Path"))
     e2e.expect(entry.get("Icon") == options.app_id, "the desktop entry shows the icon %r" % entry.get("Icon"))
+
+    # glimworm-replay's launcher names a recording from where it was started,
+    # not from the data directory it runs the program in.
+    launcher = os.path.join(root, "usr/games/glimworm-replay")
+    asked = subprocess.run([launcher, "info", "no-such.gwrec"], cwd=options.work, capture_output=True, text=True)
+    wanted_line = "glimworm-replay: %s was not found\n" % os.path.join(os.path.realpath(options.work), "no-such.gwrec")
+    e2e.expect(asked.returncode == 1 and asked.stderr == wanted_line,
+               "glimworm-replay info with a relative path gave %d and %r" % (asked.returncode, asked.stderr))
 
     with open(os.path.join(root, "usr/share/doc/glimworm/copyright")) as f:
         copyright = f.read()
