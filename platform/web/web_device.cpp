@@ -141,10 +141,26 @@ class WebDevice final : public hosted::HostDevice {
   }
   std::uint32_t WallSeconds() override { return CalendarSeconds(); }
 
-  // Once a pass of the game's loop: the browser's turn, and the gamepads
-  // read, whose keys the next NextEvent hands over.
+  // Once a pass of the game's loop, and at each "still drawing": the
+  // browser's turn, and the gamepads read, whose keys the next NextEvent
+  // hands over. Outside the running step the game's frames ask again at
+  // once while the canvas has not taken their picture yet, or while the
+  // screen's next refresh has not come: many yields in one millisecond
+  // sleep until the next millisecond has begun, so that the page sleeps
+  // through those waits too, and a key still comes within about a
+  // millisecond.
   void Yield() override {
-    GiveTheBrowserItsTurn();
+    const auto millisecond = static_cast<std::uint64_t>(emscripten_get_now());
+    if (millisecond != lastYieldMillisecond) {
+      lastYieldMillisecond = millisecond;
+      yieldsOfIt = 0;
+    }
+    if (++yieldsOfIt > YieldsBeforeASleep) {
+      glimworm_web_sleep(1);
+      lastTurn = emscripten_get_now();
+    } else {
+      GiveTheBrowserItsTurn();
+    }
     ReadPads();
   }
 
@@ -186,6 +202,10 @@ class WebDevice final : public hosted::HostDevice {
   static constexpr int ReadingsBeforeASleep = 16;
   std::uint64_t lastMillisecond = 0;
   int readingsOfIt = 0;
+  // A pass of the game's loop yields once or twice.
+  static constexpr int YieldsBeforeASleep = 8;
+  std::uint64_t lastYieldMillisecond = 0;
+  int yieldsOfIt = 0;
   double lastTurn = 0;
   bool startsWithoutFocus = false;
   bool firstPictureHanded = false;
