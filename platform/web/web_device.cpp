@@ -226,9 +226,4 @@ HostDevice& DefaultHostDevice() {
 
 }  // namespace hosted
 
-void StartProcess(int argumentCount, char** arguments) {
-  hosted::InstallHostDevice(&hosted::DefaultHostDevice());
-  hosted::SetProcessArguments(argumentCount, arguments);
-}
-
 }  // namespace platform

@@ -3,6 +3,8 @@
 // reaches the window procedure as WM_CLOSE without help; a console's
 // Ctrl+C or Ctrl+Break, where the game was started from one, becomes the
 // same close request, so that the game ends the way Escape ends it.
+#include "platform/win32/end_requests.h"
+
 #include "platform/win32/multimedia_timer.h"
 #include "platform/win32/window_object.h"
 
@@ -25,12 +27,10 @@ namespace {
 
 }  // namespace
 
-// The system's run-time has the command line itself (GetCommandLineA); the
-// clock that the game reads is the multimedia timer, at its finest period.
-void StartProcess(int /*argumentCount*/, char** /*arguments*/) {
-  win32::HoldFineTimerPeriod();
-  SetRealClocks(win32::MultimediaTimer, nullptr);
-  ::SetConsoleCtrlHandler(ConsoleAsksToEnd, TRUE);
-}
+namespace win32 {
+
+void ListenForEndRequests() { ::SetConsoleCtrlHandler(ConsoleAsksToEnd, TRUE); }
+
+}  // namespace win32
 
 }  // namespace platform
