@@ -202,6 +202,5 @@ HRESULT BackEndDirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void*
 // replacement first.
 using DirectDrawFactory = HRESULT (*)(GUID* driver, IDirectDraw** displayObject, void* outer);
 void ReplaceDirectDrawCreate(DirectDrawFactory factory);
-DirectDrawFactory ReplacedDirectDrawCreate();
 
 }  // namespace platform

@@ -13,8 +13,6 @@ DirectDrawFactory replacementFactory = nullptr;
 
 void ReplaceDirectDrawCreate(DirectDrawFactory factory) { replacementFactory = factory; }
 
-DirectDrawFactory ReplacedDirectDrawCreate() { return replacementFactory; }
-
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** displayObject, void* outer) {
   const DirectDrawFactory make = replacementFactory != nullptr ? replacementFactory : BackEndDirectDrawCreate;
   const HRESULT result = make(driver, displayObject, outer);
