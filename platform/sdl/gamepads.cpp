@@ -6,7 +6,7 @@
 #include "platform/error_line.h"
 #include "platform/sdl/host_key_repeat.h"
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -204,4 +204,4 @@ Gamepads& ProgramGamepads() {
   return *gamepads;
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -18,7 +18,7 @@
 #include "platform/pads/pad_keys.h"
 #include "platform/sdl/pad_script.h"
 
-namespace platform {
+namespace platform::sdl {
 
 // The test-only variable that names a pad script to play (pad_script.h).
 inline constexpr const char* PadScriptVariable = "GLIMWORM_TEST_PAD_SCRIPT";
@@ -73,4 +73,4 @@ class Gamepads {
 // script is the one that GLIMWORM_TEST_PAD_SCRIPT names, if any.
 Gamepads& ProgramGamepads();
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -4,7 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-namespace platform {
+namespace platform::sdl {
 
 KeyRepeat HostKeyRepeat() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -22,4 +22,4 @@ KeyRepeat HostKeyRepeat() {
   return {keyboard.global_auto_repeat == AutoRepeatModeOn, delay, interval};
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -6,8 +6,8 @@
 
 #include "platform/pads/pad_keys.h"
 
-namespace platform {
+namespace platform::sdl {
 
 KeyRepeat HostKeyRepeat();
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -13,7 +13,7 @@
 
 #include "platform/error_line.h"
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -257,4 +257,4 @@ void PadScript::Perform(const std::string& line) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -35,7 +35,7 @@
 #include <map>
 #include <string>
 
-namespace platform {
+namespace platform::sdl {
 
 class PadScript {
  public:
@@ -75,4 +75,4 @@ class PadScript {
   std::map<std::string, Pad> pads;
 };
 
-}  // namespace platform
+}  // namespace platform::sdl

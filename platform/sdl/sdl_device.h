@@ -13,12 +13,9 @@
 
 struct SDL_SysWMmsg;
 
-namespace platform {
-class Gamepads;
-}
-
 namespace platform::sdl {
 
+class Gamepads;
 class Presenter;
 
 class SdlDevice final : public hosted::HostDevice {

@@ -17,6 +17,7 @@
 #include "tests/support/temporary_directory.h"
 
 using namespace platform;
+using namespace platform::sdl;
 
 namespace {
 
