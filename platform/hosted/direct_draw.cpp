@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/error_line.h"
+#include "platform/hosted/direct_draw.h"
 #include "platform/hosted/screen_pace.h"
 #include "platform/hosted/window_object.h"
 #include "platform/shared/pixel_format.h"

@@ -22,6 +22,7 @@
 
 #include "platform/answer_tap.h"
 #include "platform/clock.h"
+#include "platform/hosted/direct_draw.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 

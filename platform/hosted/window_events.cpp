@@ -4,6 +4,7 @@
 // close request on the window manager's close, and a cursor message
 // whenever the pointer moves over the window (one waits at most: newer
 // motion merges into it).
+#include "platform/hosted/direct_draw.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 

@@ -47,9 +47,6 @@ void SetProgramActive(bool active, bool sendNow);
 // queues them.
 void QueueMessagesForEvent(const HostEvent& event);
 
-// The screen changed size: the display puts its picture in its new place.
-void ScreenResized();
-
 // Moves every piece of input that waits at the host into the message queue.
 void QueueHostEvents();
 
