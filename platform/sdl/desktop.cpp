@@ -12,6 +12,9 @@
 // that cannot minimise (i3, which only hides the windows of the workspace
 // left) leaves it as it was made before full screen: when it is activated
 // again it is asked for full screen once more.
+#include <algorithm>
+#include <vector>
+
 #include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
@@ -29,6 +32,10 @@ struct Desktop {
 };
 
 Desktop desktop;
+
+// The program's windows that follow the desktop, from FollowTheDesktop to
+// StopFollowingTheDesktop.
+std::vector<SDL_Window*> followers;
 
 bool X11WindowOf(SDL_Window* sdlWindow, SDL_SysWMinfo* info) {
   SDL_VERSION(&info->version);
@@ -54,7 +61,7 @@ bool DesktopArea(Display* display, ::Window window, int* x, int* y, int* width, 
 
 void DesktopResized(int width, int height) {
   if (width == desktop.width && height == desktop.height) return;
-  for (SDL_Window* window : OpenedWindows()) {
+  for (SDL_Window* window : followers) {
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) continue;
     SDL_SysWMinfo info;
     if (!X11WindowOf(window, &info) || info.info.x11.display != desktop.display) continue;
@@ -124,6 +131,7 @@ void BackToFullScreen(SDL_Window* sdlWindow) {
 }
 
 void FollowTheDesktop(SDL_Window* sdlWindow) {
+  if (std::find(followers.begin(), followers.end(), sdlWindow) == followers.end()) followers.push_back(sdlWindow);
   SDL_SysWMinfo info;
   if (!X11WindowOf(sdlWindow, &info)) return;
   Display* display = info.info.x11.display;
@@ -139,6 +147,8 @@ void FollowTheDesktop(SDL_Window* sdlWindow) {
   XFlush(display);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
+
+void StopFollowingTheDesktop(SDL_Window* window) { std::erase(followers, window); }
 
 void DesktopEvent(const SDL_SysWMmsg* message) {
   if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || desktop.display == nullptr) return;

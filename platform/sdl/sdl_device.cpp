@@ -155,7 +155,6 @@ hosted::HostWindowId SdlDevice::OpenWindow(const hosted::WindowLook& look) {
     }
   }
   FollowTheDesktop(window);
-  OpenedWindows().push_back(window);
   return SDL_GetWindowID(window);
 }
 
@@ -181,7 +180,7 @@ void SdlDevice::ShowWindow(hosted::HostWindowId id, bool shown) {
 void SdlDevice::CloseWindow(hosted::HostWindowId id) {
   SDL_Window* window = SDL_GetWindowFromID(id);
   if (window == nullptr) return;
-  std::erase(OpenedWindows(), window);
+  StopFollowingTheDesktop(window);
   SDL_DestroyWindow(window);
 }
 
@@ -325,11 +324,6 @@ std::uint32_t SdlDevice::Milliseconds() {
 }
 
 std::uint32_t SdlDevice::WallSeconds() { return CalendarSeconds(); }
-
-std::vector<SDL_Window*>& OpenedWindows() {
-  static std::vector<SDL_Window*> windows;
-  return windows;
-}
 
 SdlDevice& TheSdlDevice() {
   static SdlDevice device;

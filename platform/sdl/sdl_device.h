@@ -78,13 +78,12 @@ bool TranslateEvent(const SDL_Event& event, hosted::HostEvent* translated);
 // brought it. Called by the device's NextEvent with the program's pads.
 bool NextInput(Gamepads& pads, hosted::HostEvent* event);
 
-// The windows the device has made and not yet ended.
-std::vector<SDL_Window*>& OpenedWindows();
-
 // Makes the program's full-screen windows follow the desktop's size from
 // now on (desktop.cpp); asked for whenever SDL has made a window, the
-// window's own or one made anew for its renderer.
+// window's own or one made anew for its renderer. The window follows until
+// StopFollowingTheDesktop, which the device asks for before it ends it.
 void FollowTheDesktop(SDL_Window* window);
+void StopFollowingTheDesktop(SDL_Window* window);
 
 // A raw event of the window system, looked at for a change of the desktop's
 // size.
