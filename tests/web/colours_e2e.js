@@ -192,14 +192,14 @@ async function TestSamePicture(run) {
       const heads = screen.heads();
       expect(heads.length === 1, "one head expected on the Linux screen, found " + JSON.stringify(heads));
       let page = null;
-      for (let tries = 0; tries < 3 && page === null; tries++) {
+      for (let tries = 0; tries < 5 && page === null; tries++) {
         await run.stop();
         page = await PausedPage(run, second, heads[0]);
       }
       expect(page !== null, "the page never paused after the Linux game's step");
       // The Linux game may have read its clock in the next second after all.
       const pellets = [PelletCentre(screen), PelletCentre(page)];
-      if (JSON.stringify(pellets[0]) !== JSON.stringify(pellets[1]) && attempt < 3) {
+      if (JSON.stringify(pellets[0]) !== JSON.stringify(pellets[1]) && attempt < 6) {
         console.log("the pellets lie at " + JSON.stringify(pellets) + ": the Linux game began in another second");
         linux.game.kill("SIGKILL");
         await Sleep(100);

@@ -111,11 +111,19 @@ async function TestSnakeMoves(run) {
   await run.waitForWalls();
   const start = Date.now();
   const first = await run.canvas("snake");
+  const a = first.heads();
+  expect(a.length === 1, "one head expected, found " + JSON.stringify(a));
+  // A later look with one head, once it has moved (a loaded machine may
+  // hold the game back for a while; the pellet's satellite may stand on
+  // the head for a frame).
   await Sleep(300);
-  const second = await run.canvas("snake-later");
+  const second = await run.waitFor("the head moving", async () => {
+    const later = await run.canvas("snake-later");
+    const heads = later.heads();
+    return heads.length === 1 && (heads[0][0] !== a[0][0] || heads[0][1] !== a[0][1]) ? later : null;
+  });
   const seconds = (Date.now() - start) / 1000;
-  const a = first.heads(), b = second.heads();
-  expect(a.length === 1 && b.length === 1, "one head expected, found " + JSON.stringify([a, b]));
+  const b = second.heads();
   const [[ax, ay]] = a, [[bx, by]] = b;
   expect(ax % 5 === 0 && ay % 5 === 0 && bx % 5 === 0 && by % 5 === 0, "heads off the grid: " + JSON.stringify([a, b]));
   // Up and to the left, one cell a step, at most a step every 40 ms.

@@ -239,9 +239,12 @@ async function TestPhoneRotates(run) {
   await TurnsEachWay(run, "landscape-swipe", (way) => Swipe(run, [picture[0] - SwipeWays[way][0] / 2, picture[1]
                                                                   - SwipeWays[way][1] / 2], SwipeWays[way]));
   await run.page.setViewportSize({ width: 393, height: 851 });
-  await run.waitFor("the portrait layout again", async () => (await Layout(run)).view.width === 393);
-  await Sleep(100);
-  CheckFits(await Layout(run), "portrait again");
+  // The view's new width may be read before the page has heard of it.
+  const again = await run.waitFor("the portrait layout again", async () => {
+    const layout = await Layout(run);
+    return layout.view.width === 393 && layout.canvas.right <= 393.5 ? layout : null;
+  });
+  CheckFits(again, "portrait again");
 }
 
 async function TestTablet(run) {
