@@ -12,10 +12,10 @@
 // that cannot minimise (i3, which only hides the windows of the workspace
 // left) leaves it as it was made before full screen: when it is activated
 // again it is asked for full screen once more.
+#include "platform/sdl/desktop.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

@@ -9,6 +9,8 @@
 // other thread keeps them blocked. So nothing that runs when one comes is
 // interrupted, whatever it is: the game's loop, or SDL waiting for the
 // message box.
+#include "platform/sdl/end_requests.h"
+
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -19,7 +21,7 @@
 #include <new>
 #include <thread>
 
-#include "platform/sdl/sdl_device.h"
+#include "platform/hosted/host_device.h"
 
 namespace platform::sdl {
 

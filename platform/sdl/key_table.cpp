@@ -1,8 +1,9 @@
 // Keys as the game hears them: the platform's virtual-key codes. A code names
 // the key, not the character it types, so Shift and Caps Lock change nothing.
+#include "platform/sdl/key_table.h"
+
 #include <array>
 
-#include "platform/sdl/sdl_device.h"
 #include "platform/virtual_keys.h"
 
 namespace platform::sdl {

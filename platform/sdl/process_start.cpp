@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/sdl/end_requests.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/window.h"
 

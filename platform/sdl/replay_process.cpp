@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/hosted/headless_device.h"
+#include "platform/sdl/end_requests.h"
 #include "platform/sdl/sdl_device.h"
 
 namespace platform::replay {

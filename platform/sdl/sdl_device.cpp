@@ -8,8 +8,13 @@
 
 #include "platform/clock.h"
 #include "platform/error_line.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/end_requests.h"
 #include "platform/sdl/gamepads.h"
+#include "platform/sdl/key_table.h"
 #include "platform/sdl/presenter.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/x_errors.h"
 
 namespace platform::sdl {
 

@@ -2,6 +2,8 @@
 // that shows a picture will do, unless SDL_VIDEODRIVER (or a hint of the same
 // name) chooses one: SDL would otherwise fall back to one that draws
 // offscreen, and the game would run where nobody sees it.
+#include "platform/sdl/video.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,7 +14,7 @@
 #include <string>
 
 #include "platform/error_line.h"
-#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/x_errors.h"
 // Last: the X headers define names that the platform's headers use.
 #include <X11/Xlib.h>
 

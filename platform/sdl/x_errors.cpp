@@ -16,6 +16,8 @@
 // A process that SDL forks (the message box's) has Xlib's handlers too, on a
 // connection of its own: it tells nothing, so that the game's one line is
 // the only one, and its end shows the game that the box failed.
+#include "platform/sdl/x_errors.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,7 +28,6 @@
 
 #include "platform/error_line.h"
 #include "platform/exit_code.h"
-#include "platform/sdl/sdl_device.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
 

@@ -13,6 +13,7 @@
 #include "platform/hosted/window_object.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/video.h"
 #include "platform/shared/pixel_format.h"
 #include "tests/support/display_surfaces.h"
 

@@ -26,6 +26,7 @@
 #include "platform/direct_draw.h"
 #include "platform/hosted/window_object.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/video.h"
 #include "platform/shared/pixel_format.h"
 
 using namespace platform;

@@ -1,6 +1,8 @@
 // The X server's errors during a set-up, on a real X server (an Xvfb of the
 // test's own): a request that the server refuses is kept for the set-up that
 // catches it, with the server's words, and a set-up without one finds none.
+#include "platform/sdl/x_errors.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +12,7 @@
 #include <string>
 
 #include "platform/exit_code.h"
-#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/video.h"
 // Last: the X headers define names that the platform's headers use.
 #include <SDL_syswm.h>
 
