@@ -60,6 +60,8 @@ cases=(
   'platform/hosted/surfaces.cpp|#include "platform/win32/bridge.h"|includes a host device'
   'platform/canvas.cpp|#include "platform/hosted/queue.h"|the shared core'
   'platform/canvas.cpp|#include "platform/shared/pixel_format.h"|the shared core'
+  'platform/clock.cpp|#include "platform/pads/stick_arrows.h"|the shared core'
+  'platform/pads/pad_keys.cpp|#include "platform/hosted/pad_events.h"|includes a back end'
   'platform/shared/bmp_file.cpp|#include "platform/hosted/host_device.h"|includes a back end'
   'platform/shared/pixel_format.cpp|#include "platform/win32/windows_bridge.h"|includes a back end'
   'platform/pads/polled_pads.cpp|#include "platform/sdl/gamepads.h"|includes a back end'
