@@ -60,6 +60,11 @@ class AnswerTap {
   // CreateWindowExA's WM_CREATE, DestroyWindow's WM_DESTROY, the default
   // handling's WM_CLOSE): those come again by themselves.
   virtual void MessageSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // The program's window has been made: the messages of a recording for a
+  // window are for it from now on, already before the first look into the
+  // queue (Windows sends the activation while the window is shown). Called
+  // by CreateWindowExA.
+  virtual void WindowMade(HWND /*window*/) {}
 
   // A screen metric: the host's value in, the game's out. Called by
   // GetSystemMetrics.

@@ -97,6 +97,7 @@ class Player final : public SessionTap {
   void QueueLooked(QueueLook /*look*/, const MSG* /*found*/) override {}
   bool GiveQueueLook(QueueLook look, HWND window, MSG* message) override;
   void MessageSent(HWND /*window*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) override {}
+  void WindowMade(HWND made) override { window = made; }
   int ScreenMetric(int index, int hostValue) override;
   void DataFileOpened(const char* name, DataFile& file) override;
   void PlaybackKey(UINT virtualKey) override;

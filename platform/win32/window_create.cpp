@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "platform/answer_tap.h"
 #include "platform/exit_code.h"
 #include "platform/win32/window_object.h"
 
@@ -17,9 +18,35 @@ std::atomic<::HWND> liveWindow{nullptr};
 // The game's windows that have not yet had their last message.
 std::unordered_set<platform::HWND> liveWindows;
 
+int gameCalls = 0;
+
+// Who answers a message that the system hands the window. While a recording
+// is made the system's own messages are noted as they are handed on; while
+// one plays back they are the recording's to give, and the system's go to
+// the default handling only, but for a request to close, which ends the
+// playback as Escape does and closes nothing.
+enum class Hearer { Game, Default, Nobody };
+
+Hearer WhoHears(platform::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+  if (win32::GameCall::Inside()) return Hearer::Game;
+  AnswerTap* tap = CurrentAnswerTap();
+  if (tap == nullptr) return Hearer::Game;
+  if (!tap->GivesAnswers()) {
+    tap->MessageSent(window, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+    return Hearer::Game;
+  }
+  if (message != WM_CLOSE) return Hearer::Default;
+  tap->PlaybackKey(VK_ESCAPE);
+  return Hearer::Nobody;
+}
+
 }  // namespace
 
 namespace win32 {
+
+GameCall::GameCall() { ++gameCalls; }
+GameCall::~GameCall() { --gameCalls; }
+bool GameCall::Inside() { return gameCalls > 0; }
 
 ::HWND LiveWindow() { return liveWindow.load(); }
 
@@ -49,9 +76,20 @@ platform::HWND WindowOf(::HWND handle) {
   // The making of the window is the system's: the game's procedure, which
   // knows WM_CREATE as the first message, could end it before that by
   // answering the earlier WM_NCCREATE with 0.
-  const ::LRESULT result = window != nullptr && procedure != nullptr && message != WM_NCCREATE
-                               ? procedure(window, message, wParam, lParam)
-                               : ::DefWindowProcA(handle, message, wParam, lParam);
+  const Hearer hearer = window != nullptr && procedure != nullptr && message != WM_NCCREATE
+                            ? WhoHears(window, message, wParam, lParam)
+                            : Hearer::Default;
+  ::LRESULT result = 0;
+  switch (hearer) {
+    case Hearer::Game:
+      result = procedure(window, message, wParam, lParam);
+      break;
+    case Hearer::Default:
+      result = ::DefWindowProcA(handle, message, wParam, lParam);
+      break;
+    case Hearer::Nobody:
+      break;
+  }
   // The window's last message: its object goes with it.
   if (message == WM_NCDESTROY && window != nullptr) {
     ::HWND expected = handle;
@@ -65,24 +103,39 @@ platform::HWND WindowOf(::HWND handle) {
 
 }  // namespace win32
 
-int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+int GetSystemMetrics(int index) {
+  AnswerTap* tap = CurrentAnswerTap();
+  // A playback's screen is the recorded one: the system is not asked.
+  if (tap != nullptr && tap->GivesAnswers()) return tap->ScreenMetric(index, 0);
+  const int value = ::GetSystemMetrics(index);
+  return tap != nullptr ? tap->ScreenMetric(index, value) : value;
+}
 
 platform::HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                                int height, platform::HWND parent, platform::HMENU menu, platform::HINSTANCE instance,
                                LPVOID creationData) {
   // A window without a module is the program's own, as its classes are.
   ::HINSTANCE module = instance != nullptr ? win32::SystemModule(instance) : ::GetModuleHandleA(nullptr);
+  const win32::GameCall call;
   ::HWND handle = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, win32::SystemWindow(parent),
                                     static_cast<::HMENU>(menu), module, creationData);
-  // Without its window the game cannot be played.
-  if (handle == nullptr) TellTheEndIsAFailure();
-  if (handle != nullptr) liveWindow.store(handle);
-  return win32::WindowOf(handle);
+  if (handle == nullptr) {
+    // Without its window the game cannot be played.
+    TellTheEndIsAFailure();
+    return nullptr;
+  }
+  liveWindow.store(handle);
+  platform::HWND made = win32::WindowOf(handle);
+  if (AnswerTap* tap = CurrentAnswerTap()) tap->WindowMade(made);
+  return made;
 }
 
 BOOL ShowWindow(platform::HWND window, int showCommand) {
   ::HWND handle = win32::SystemWindow(window);
   if (handle == nullptr) return 0;
+  // The activation that showing the window brings comes again by itself, as
+  // it does on every host.
+  const win32::GameCall call;
   const BOOL wasVisible = ::ShowWindow(handle, showCommand);
   // A shown game window takes the keyboard: without a window manager to
   // give it, the keys would go nowhere.
@@ -92,10 +145,14 @@ BOOL ShowWindow(platform::HWND window, int showCommand) {
 
 BOOL IsWindow(platform::HWND window) { return liveWindows.count(window) != 0 ? 1 : 0; }
 
-BOOL UpdateWindow(platform::HWND window) { return ::UpdateWindow(win32::SystemWindow(window)); }
+BOOL UpdateWindow(platform::HWND window) {
+  const win32::GameCall call;
+  return ::UpdateWindow(win32::SystemWindow(window));
+}
 
 BOOL DestroyWindow(platform::HWND window) {
   ::HWND handle = win32::SystemWindow(window);
+  const win32::GameCall call;
   return handle != nullptr ? ::DestroyWindow(handle) : 0;
 }
 

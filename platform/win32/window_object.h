@@ -32,5 +32,25 @@ platform::WNDPROC ProcedureOf(::HWND handle);
 // message to the game's procedure with the game's handle.
 ::LRESULT CALLBACK SystemWindowProc(::HWND handle, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);
 
+// Whether the console asked the program to end (Ctrl+C, Ctrl+Break, its
+// window closed) since the last time this was asked; the close request it
+// posted is the game's, and a playback takes it as Escape.
+bool ConsoleAskedToEnd();
+
+// Held while one of the game's own calls runs that brings messages to its
+// procedure (DispatchMessageA, SendMessageA, DefWindowProcA, CreateWindowExA,
+// DestroyWindow, ShowWindow, UpdateWindow): what the system sends meanwhile comes again by itself when
+// a recording plays back. Every other message the system sends the window is
+// the system's own, which a recording notes and a playback gives in its
+// place. Only the game's thread makes these calls.
+class GameCall {
+ public:
+  GameCall();
+  ~GameCall();
+  GameCall(const GameCall&) = delete;
+  GameCall& operator=(const GameCall&) = delete;
+  static bool Inside();
+};
+
 }  // namespace win32
 }  // namespace platform

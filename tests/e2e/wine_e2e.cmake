@@ -38,3 +38,27 @@ foreach(test ${wine_tests})
   # frames.
   set_tests_properties(wine-e2e-${test} PROPERTIES TIMEOUT 300 LABELS "e2e;wine" RUN_SERIAL ON)
 endforeach()
+
+# A game recorded under Wine and checked there and on Linux, by the Linux
+# build's glimworm-replay: the one that scripts/test builds first, in
+# build/release.
+set(GLIMWORM_LINUX_REPLAY ${PROJECT_SOURCE_DIR}/build/release/run/glimworm-replay CACHE FILEPATH
+    "The Linux glimworm-replay that checks the recordings made under Wine")
+add_test(NAME wine-e2e-recorded-under-wine
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_replay_e2e.py recorded-under-wine
+    --game $<TARGET_FILE:glimworm-replay>
+    --linux-replay ${GLIMWORM_LINUX_REPLAY}
+    --wine-run ${wine_run}
+    --wine-prefix ${wine_prefix}
+    --level-tool ${GLIMWORM_HOST_LEVEL_TOOL}
+    --pictures-tool ${GLIMWORM_HOST_PICTURES_TOOL}
+    --probe ${GLIMWORM_HOST_X11_PROBE}
+    --data ${PROJECT_SOURCE_DIR}/data
+    --level ${CMAKE_CURRENT_SOURCE_DIR}/test_level.txt
+    --web-address-header ${PROJECT_SOURCE_DIR}/game/web_address.h
+    --import-tool ${GLIMWORM_IMPORT}
+    --convert-tool ${GLIMWORM_CONVERT}
+    --work ${CMAKE_CURRENT_BINARY_DIR}/wine-work
+    --end-within 5.0
+    --check-memory 0)
+set_tests_properties(wine-e2e-recorded-under-wine PROPERTIES TIMEOUT 300 LABELS "e2e;wine" RUN_SERIAL ON)

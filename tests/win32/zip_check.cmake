@@ -1,5 +1,5 @@
 # Unpacks the players' zip into WORK and checks it: one folder FOLDER with
-# exactly the program, the three data files as the runnable directory RUN_DIR
+# exactly the two programs, the three data files as the runnable directory RUN_DIR
 # holds them, the text on how to play and the font's licence (LICENSE), both
 # texts with Windows line ends.
 file(REMOVE_RECURSE ${WORK})
@@ -11,7 +11,7 @@ endif()
 
 file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE ${WORK} ${WORK}/*)
 list(SORT found)
-set(expected FONT-LICENSE.txt README.txt glimworm.exe level01.lvl splath.bmp title.bmp)
+set(expected FONT-LICENSE.txt README.txt glimworm-replay.exe glimworm.exe level01.lvl splath.bmp title.bmp)
 list(TRANSFORM expected PREPEND ${FOLDER}/)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${found}\nnot\n  ${expected}")
@@ -25,10 +25,12 @@ foreach(data level01.lvl title.bmp splath.bmp)
   endif()
 endforeach()
 
-file(READ ${folder}/glimworm.exe signature LIMIT 2 HEX)
-if(NOT signature STREQUAL "4d5a")
-  message(FATAL_ERROR "glimworm.exe in the zip is not a Windows program")
-endif()
+foreach(program glimworm.exe glimworm-replay.exe)
+  file(READ ${folder}/${program} signature LIMIT 2 HEX)
+  if(NOT signature STREQUAL "4d5a")
+    message(FATAL_ERROR "${program} in the zip is not a Windows program")
+  endif()
+endforeach()
 
 # Reading a text drops its carriage returns: the line ends are looked for in
 # the bytes.
@@ -44,6 +46,9 @@ endfunction()
 file(READ ${folder}/README.txt readme)
 if(NOT readme MATCHES "double-click glimworm.exe" OR NOT readme MATCHES "Escape")
   message(FATAL_ERROR "README.txt does not tell how to start and play")
+endif()
+if(NOT readme MATCHES "glimworm-replay check")
+  message(FATAL_ERROR "README.txt does not tell how to record and play back")
 endif()
 expect_windows_line_ends(${folder}/README.txt)
 file(READ ${folder}/FONT-LICENSE.txt licence)

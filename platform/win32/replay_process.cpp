@@ -1,0 +1,42 @@
+// The Windows side of glimworm-replay: the arguments as the system's
+// run-time has them, the host's name, and the folder of recordings, the
+// program's own.
+//
+// A playback checked on Windows shows its pictures: the Windows back end
+// draws with the real DirectDraw, which the system always has a screen for.
+#include "platform/replay/replay_process.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/windows_bridge.h"
+
+namespace platform::replay {
+
+void StartProcessWithoutDisplay(int argumentCount, char** arguments) { StartProcess(argumentCount, arguments); }
+
+std::vector<std::string> EarlyArguments() {
+  // The run-time splits the command line before any static object is built.
+  std::vector<std::string> arguments;
+  if (__argv == nullptr) return arguments;
+  for (int i = 0; i < __argc && __argv[i] != nullptr; ++i) arguments.emplace_back(__argv[i]);
+  return arguments;
+}
+
+const char* HostName() { return "Windows"; }
+
+std::string RecordingFolder(std::string& folder, std::string& problem) {
+  char path[MAX_PATH + 1] = {};
+  const ::DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    folder = "beside the program";
+    problem = "cannot be found: the program's own path is too long";
+    return {};
+  }
+  std::string name(path, length);
+  const std::string::size_type slash = name.find_last_of("\\/");
+  folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash);
+  return folder;
+}
+
+}  // namespace platform::replay
