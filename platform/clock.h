@@ -11,6 +11,14 @@ namespace platform {
 // after 2^32 milliseconds.
 std::uint32_t timeGetTime();
 
+// The real millisecond clock of a host that can sleep (Linux): the steady
+// clock's milliseconds, unsigned 32-bit, wrapping. The game waits by reading
+// the clock again and again; as on a real machine, where each question takes
+// time, a reading that would give the same millisecond more than a few times
+// in a row on the same thread sleeps until the next millisecond has begun,
+// and gives that one. Elsewhere it answers at once.
+std::uint32_t SleepingMilliseconds();
+
 // Whole seconds since 1970-01-01 00:00:00 UTC, modulo 2^32.
 std::uint32_t WallClockSeconds();
 
@@ -31,9 +39,9 @@ void ReplaceMillisecondClock(ClockReading clock);
 void ReplaceWallClock(ClockReading clock);
 
 // The back end's own readings of the two clocks, which it puts in place as
-// it starts (nullptr: the standard library's, which count from the same
-// starts: the steady clock, since the system started where the system says
-// so, and the calendar). A clock that a test has put in place stays.
+// it starts (nullptr: SleepingMilliseconds and the calendar, which count
+// from the same starts: the steady clock, since the system started where
+// the system says so). A clock that a test has put in place stays.
 void SetRealClocks(ClockReading milliseconds, ClockReading wallSeconds);
 
 }  // namespace platform

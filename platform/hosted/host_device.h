@@ -142,6 +142,14 @@ class HostDevice {
   // Waits until the picture last handed over is on the screen. Called before
   // the surfaces it was made from end.
   virtual void WaitUntilShown() = 0;
+  // Lets the flip chain's "still drawing" take its time, as a real display's
+  // answer does: the frame loop asks again at once for as long as it gets
+  // it. Waits until the picture last handed over is on the screen and the
+  // steady clock reads `refresh` (nanoseconds since the system started: the
+  // refresh the chain waits for, or a time already past), or a short time at
+  // most, whichever comes first. A host that cannot sleep on the game's
+  // thread (a page, which gets its turns by Yield) returns at once.
+  virtual void WaitForScreen(std::uint64_t refresh) { static_cast<void>(refresh); }
   // Gives the screen back as it was before TakeScreen. Called when the
   // display object ends.
   virtual void GiveScreenBack() = 0;
@@ -152,8 +160,10 @@ class HostDevice {
   // does. Called by PeekMessageA and GetMessageA until it answers false.
   virtual bool NextEvent(HostEvent* event) = 0;
   // Waits up to `milliseconds` for input and hands it over; false when none
-  // came. Called by GetMessageA when nothing waits; it looks at the end
-  // requests between two waits. False at once when no input can ever come
+  // came. Input that comes during the wait ends it at once. Called by
+  // GetMessageA when nothing waits, and by an empty PeekMessageA while none
+  // of the program's windows is active; both look at the end requests
+  // between two waits. False at once when no input can ever come
   // (no display).
   virtual bool WaitForEvent(HostEvent* event, int milliseconds) = 0;
   // Whether input can come at all: false while no display has been started,

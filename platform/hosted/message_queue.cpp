@@ -175,6 +175,20 @@ BOOL PlayedLook(AnswerTap& tap, QueueLook look, MSG* message) {
   return found ? 1 : 0;
 }
 
+// How long an empty look into the queue waits for input while none of the
+// program's windows is active: the game then looks again at once, and with
+// nothing of its own to do it would keep a core busy doing so. Input that
+// comes meanwhile, the activation among it, ends the wait at once; an end
+// request is seen by the next look.
+constexpr int InactiveWaitMilliseconds = 50;
+
+// Brings in what came from outside and from the host since the last look.
+void LookAtTheHost() {
+  DeliverEndRequests();
+  QueueHostEvents();
+  DeliverSentMessages();
+}
+
 }  // namespace
 
 namespace hosted {
@@ -236,9 +250,12 @@ BOOL PeekMessageA(MSG* message, HWND /*window*/, UINT /*first*/, UINT /*last*/, 
   Device().Yield();
   AnswerTap* tap = CurrentAnswerTap();
   if (tap != nullptr && tap->GivesAnswers()) return PlayedLook(*tap, QueueLook::Peek, message);
-  DeliverEndRequests();
-  QueueHostEvents();
-  DeliverSentMessages();
+  LookAtTheHost();
+  if (!AnyWaits() && !ProgramActive() && Device().CanHaveInput()) {
+    HostEvent event;
+    if (Device().WaitForEvent(&event, InactiveWaitMilliseconds)) QueueMessagesForEvent(event);
+    LookAtTheHost();
+  }
   if (!AnyWaits()) {
     if (tap != nullptr) tap->QueueLooked(QueueLook::Peek, nullptr);
     return 0;

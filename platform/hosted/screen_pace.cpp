@@ -35,9 +35,15 @@ void ScreenPace::Resized() {
 }
 
 bool ScreenPace::StillDrawing() {
-  const bool busy = !Device().PictureShown() || (flipped && RefreshNow() < nextRefresh);
-  if (busy) Device().Yield();
-  return busy;
+  const bool held = !Device().PictureShown();
+  const bool beforeRefresh = flipped && RefreshNow() < nextRefresh;
+  if (!held && !beforeRefresh) return false;
+  Device().Yield();
+  // The answer comes once the display could take the next picture: the frame
+  // loop's repeats then cost almost nothing, and its frames still come once a
+  // refresh. A clock of the tests' own is no clock to sleep by.
+  if (replacementClock == nullptr) Device().WaitForScreen(beforeRefresh ? nextRefresh : 0);
+  return true;
 }
 
 void ScreenPace::Flipped(const PixelGrid& front) {

@@ -17,7 +17,9 @@ class ScreenPace {
   // The screen has been taken, for pictures of this size.
   void Start(int pictureWidth, int pictureHeight);
   // Whether the flip chain is still busy with the picture last flipped. Each
-  // "yes" gives the host its turn, for the frame loop asks again at once.
+  // "yes" gives the host its turn, for the frame loop asks again at once,
+  // and comes once the display could take the next picture, or after a short
+  // time (the device's WaitForScreen).
   bool StillDrawing();
   // The front's new picture goes to the screen; it is there at the first
   // refresh after now at the soonest.

@@ -72,6 +72,8 @@ void SetProgramActive(bool active, bool sendNow) {
   }
 }
 
+bool ProgramActive() { return programActive; }
+
 void QueueMessagesForEvent(const HostEvent& event) {
   switch (event.kind) {
     case HostEvent::Kind::KeyDown:

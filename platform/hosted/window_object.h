@@ -42,6 +42,8 @@ HWND WindowForHost(HostWindowId hostWindow);
 // to the procedures (as while a window is shown); otherwise it is sent from
 // outside, and delivered at the end of the look into the queue that heard it.
 void SetProgramActive(bool active, bool sendNow);
+// Whether one of the program's windows is active, as the procedures heard.
+bool ProgramActive();
 
 // Turns one piece of the host's input into the messages it means and
 // queues them.

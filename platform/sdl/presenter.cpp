@@ -49,6 +49,9 @@ bool RendererLooksAt(const SDL_Event& event) {
 // next one after it.
 int SDLCALL Presenter::LockScreenForEvent(void* presenter, SDL_Event* event) {
   auto* self = static_cast<Presenter*>(presenter);
+  // A window that changed (shown again, exposed, resized) gets the next
+  // picture drawn whole, the same as the last or not.
+  if (event->type == SDL_WINDOWEVENT) self->redraw = true;
   if (self->watching && RendererLooksAt(*event)) {
     self->screenLock.lock();
     self->lockedForEvent = true;
@@ -141,9 +144,17 @@ void Presenter::Run() {
       const PixelGrid* picture = held.load();
       const hosted::ScreenArea area = heldArea;
       lock.unlock();
-      {
-        std::lock_guard screen(screenLock);
-        Draw(*picture, area);
+      // A picture that is the one on the screen already, in its place, is
+      // not drawn again: outside the running state the frames flip the same
+      // picture once a refresh.
+      if (redraw.exchange(false) || area != drawnArea || picture->width != drawn.width ||
+          picture->height != drawn.height || picture->pixels != drawn.pixels) {
+        {
+          std::lock_guard screen(screenLock);
+          Draw(*picture, area);
+        }
+        drawn = *picture;
+        drawnArea = area;
       }
       // The first picture on the screen ends the start: what it took and
       // gave back, the pictures' decoding and the renderer's first shaders
@@ -190,6 +201,7 @@ bool Presenter::MakeScreenPicture(int width, int height) {
     pictureWidth = width;
     pictureHeight = height;
     // Until the first picture arrives the screen is black.
+    redraw = true;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
@@ -213,6 +225,11 @@ bool Presenter::Holding() { return held.load() != nullptr; }
 void Presenter::WaitUntilShown() {
   std::unique_lock lock(mutex);
   changed.wait(lock, [&] { return held == nullptr; });
+}
+
+bool Presenter::WaitUntilShown(std::chrono::steady_clock::duration until) {
+  std::unique_lock lock(mutex);
+  return changed.wait_until(lock, std::chrono::steady_clock::time_point(until), [&] { return held == nullptr; });
 }
 
 bool Presenter::ReadScreen(ScreenPixels* shown) {

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,9 @@ class Presenter {
   bool Holding();
   // Waits until the picture last handed over is on the screen.
   void WaitUntilShown();
+  // The same, until the steady clock reads `until` at the latest; whether
+  // the picture is on the screen.
+  bool WaitUntilShown(std::chrono::steady_clock::duration until);
   // What the screen shows, once the picture held is on it.
   bool ReadScreen(ScreenPixels* shown);
   // Held by the presenter while it uses SDL's renderer, and by the game's
@@ -96,8 +100,15 @@ class Presenter {
   bool jobDone = false;
   std::string problem;
 
+  // Whether the next picture is drawn even if it is the one on the screen:
+  // set by a new screen picture and by the window's changes.
+  std::atomic<bool> redraw = true;
+
   // The presenter thread's own.
   SDL_Renderer* renderer = nullptr;
+  // The picture on the screen and its place.
+  PixelGrid drawn;
+  hosted::ScreenArea drawnArea;
   SDL_Texture* screenPicture = nullptr;
   int pictureWidth = 0;
   int pictureHeight = 0;

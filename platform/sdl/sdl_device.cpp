@@ -3,6 +3,9 @@
 // SDL's message box, and Linux's clocks.
 #include "platform/sdl/sdl_device.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <new>
 
@@ -264,6 +267,21 @@ void SdlDevice::WaitUntilShown() {
   if (presenter != nullptr) presenter->WaitUntilShown();
 }
 
+void SdlDevice::WaitForScreen(std::uint64_t refresh) {
+  // A refresh is due within a refresh's interval; the cap only keeps a
+  // picture that the presenter cannot finish from holding the game up.
+  constexpr std::uint64_t LongestWait = 20'000'000;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::uint64_t from =
+      static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(now.tv_nsec);
+  const std::uint64_t until = std::min(std::max(refresh, from), from + LongestWait);
+  if (presenter != nullptr && !presenter->WaitUntilShown(std::chrono::nanoseconds(from + LongestWait))) return;
+  const timespec wake{static_cast<time_t>(until / 1'000'000'000u), static_cast<long>(until % 1'000'000'000u)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  }
+}
+
 void SdlDevice::GiveScreenBack() {
   // The presenter shows what it holds and ends before the window changes.
   presenter.reset();
@@ -317,16 +335,9 @@ void SdlDevice::MessageBox(hosted::HostWindowId owner, const std::string& text, 
   if (parent != nullptr) SDL_SetWindowAlwaysOnTop(parent, SDL_TRUE);
 }
 
-std::uint32_t SdlDevice::Milliseconds() {
-  // CLOCK_MONOTONIC counts from boot on Linux (suspend aside), which is what
-  // "milliseconds since the system started" asks; its low 32 bits wrap as
-  // Windows' clock does.
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto milliseconds =
-      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(milliseconds);
-}
+// The steady clock since the system started, whose readings sleep once the
+// step's wait has asked for the same millisecond a few times (clock.h).
+std::uint32_t SdlDevice::Milliseconds() { return SleepingMilliseconds(); }
 
 std::uint32_t SdlDevice::WallSeconds() { return CalendarSeconds(); }
 

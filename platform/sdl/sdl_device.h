@@ -36,6 +36,7 @@ class SdlDevice final : public hosted::HostDevice {
   void ShowPicture(const PixelGrid& picture, hosted::ScreenArea area) override;
   bool PictureShown() override;
   void WaitUntilShown() override;
+  void WaitForScreen(std::uint64_t refresh) override;
   void GiveScreenBack() override;
 
   bool NextEvent(hosted::HostEvent* event) override;

@@ -355,6 +355,44 @@ TEST_F(WindowRules, TheActivationOvertakesTheKeysThatWait) {
   EXPECT_EQ(rest[0].wParam, static_cast<WPARAM>(VK_LEFT));
 }
 
+// An empty look waits for the host's input while the program is inactive,
+// and the input that comes ends the wait and is in the same look's answer;
+// while the program is active a look never waits.
+TEST_F(WindowRules, AnEmptyLookWaitsForInputOnlyWhileTheProgramIsInactive) {
+  HWND window = MakeRecordingWindow();
+  ShowWindow(window, SW_SHOWNORMAL);
+  const hosted::HostWindowId id = window->hostWindow;
+  Drain();
+  hosted_testing::ScriptedDevice& device = hosted_testing::Device();
+  device.waits.clear();
+  MSG message;
+  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 0);
+  EXPECT_TRUE(device.waits.empty()) << "an active program's look waited";
+
+  hosted::HostEvent focus;
+  focus.kind = Kind::FocusLost;
+  focus.window = id;
+  Taken({focus});
+  device.waits.clear();
+  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 0);
+  EXPECT_EQ(device.waits, std::vector<int>{50});
+
+  device.comingDuringWait.push_back(Key(Kind::KeyDown, VK_LEFT, id));
+  ASSERT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 1);
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_LEFT));
+
+  // The activation that comes during a wait reaches the procedure in that look.
+  focus.kind = Kind::FocusGained;
+  device.comingDuringWait.push_back(focus);
+  Recorded().clear();
+  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 0);
+  EXPECT_EQ(RecordedMessages(), std::vector<UINT>{WM_ACTIVATEAPP});
+  device.waits.clear();
+  EXPECT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 0);
+  EXPECT_TRUE(device.waits.empty()) << "the look waited again once the program was active";
+}
+
 TEST_F(WindowRules, TheCursorCanBeHiddenAndTheClassCursorShownAgain) {
   HWND window = MakeRecordingWindow();
   SetCursor(nullptr);

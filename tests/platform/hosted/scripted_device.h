@@ -52,7 +52,15 @@ class ScriptedDevice final : public platform::hosted::HostDevice {
     events.pop_front();
     return true;
   }
-  bool WaitForEvent(HostEvent* event, int) override { return NextEvent(event); }
+  // A wait hands over what waits, or else the input that comes during it.
+  bool WaitForEvent(HostEvent* event, int milliseconds) override {
+    waits.push_back(milliseconds);
+    if (NextEvent(event)) return true;
+    if (comingDuringWait.empty()) return false;
+    *event = comingDuringWait.front();
+    comingDuringWait.pop_front();
+    return true;
+  }
   bool CanHaveInput() override { return true; }
 
   void MessageBox(HostWindowId, const std::string& text, const std::string& caption) override {
@@ -68,6 +76,7 @@ class ScriptedDevice final : public platform::hosted::HostDevice {
   int refreshRate = 60;
   bool holdEachPicture = false;  // a picture stays held until WaitUntilShown
   std::deque<HostEvent> events;
+  std::deque<HostEvent> comingDuringWait;  // input that comes while a wait waits
   std::uint32_t milliseconds = 0;
 
   // What the test reads.
@@ -83,6 +92,7 @@ class ScriptedDevice final : public platform::hosted::HostDevice {
   bool holding = false;
   std::vector<std::string> boxes;
   int yields = 0;
+  std::vector<int> waits;  // each wait for input, how long it was to last
 };
 
 // The device the tests' hosted platform runs on.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -175,6 +176,38 @@ TEST_F(SdlFlipChain, CopiesIntoTheBackBufferAndFlipsAreStillDrawingUntilTheNextR
     // A flip that did not go traded nothing.
     EXPECT_TRUE(ShowsAsRgb565(Shown(0, 0), flips % 2 == 1 ? RGB(0, 255, 0) : RGB(0, 0, 0))) << moment.at - start;
   }
+}
+
+// On the real refresh clock "still drawing" comes once the next picture
+// could go: the frame loop's repeats until the next refresh are a few, not
+// the thousands of a loop that asks again at once.
+TEST_F(SdlFlipChain, StillDrawingWaitsForTheRefreshBeforeItIsAnswered) {
+  ReplaceRefreshClock(nullptr);
+  ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
+  for (int flip = 0; flip < 3; ++flip) {
+    const auto start = std::chrono::steady_clock::now();
+    int repeats = 0;
+    HRESULT result;
+    while ((result = primary->Flip(nullptr, 0)) == DDERR_WASSTILLDRAWING) ++repeats;
+    ASSERT_EQ(result, DD_OK);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(refresh / 2)) << flip;
+    EXPECT_LE(repeats, 50) << flip;
+  }
+}
+
+// The same picture again is drawn again once the screen has been made anew
+// (black): what the presenter keeps of the screen is forgotten with it.
+TEST_F(SdlFlipChain, ThePictureOnTheScreenIsDrawnAgainOnANewScreen) {
+  const PixelGrid picture(640, 480, RGB(0, 0, 255));
+  const ScreenArea area = PictureArea(640, 480, 640, 480);
+  presenter->Show(picture, area);
+  presenter->WaitUntilShown();
+  EXPECT_TRUE(ShowsAsRgb565(Shown(10, 10), RGB(0, 0, 255)));
+  ASSERT_TRUE(presenter->MakeScreenPicture(640, 480));
+  EXPECT_TRUE(ShowsAsRgb565(Shown(10, 10), RGB(0, 0, 0)));
+  presenter->Show(picture, area);
+  presenter->WaitUntilShown();
+  EXPECT_TRUE(ShowsAsRgb565(Shown(10, 10), RGB(0, 0, 255)));
 }
 
 TEST_F(SdlFlipChain, WhileThePresenterHoldsThePictureOnlyTheChainIsStillDrawing) {
