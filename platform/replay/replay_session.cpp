@@ -148,7 +148,25 @@ std::uint32_t SessionTap::TakeFrameDigest() {
 Recorder::Recorder() = default;
 
 std::uint32_t Recorder::MillisecondClock(HostClock host) {
-  const std::uint32_t reading = host();
+  std::uint32_t reading = host();
+  const auto now = std::chrono::steady_clock::now();
+  // A reading that repeats the one before, asked for at once after it, is
+  // the game spinning on the clock: it waits for the next millisecond, as a
+  // host's clock may itself, or every spin would be an answer to record
+  // (some ten million a second). One asked for after work in between (the
+  // first reading of a step that begins in the millisecond the step before
+  // ended in) is given at once, so that the step keeps its 40 ms. A clock
+  // that does not move on (a test's) is waited for two milliseconds at most.
+  if (anyReading && reading == lastReading && now - lastAsked < SpinGap) {
+    const auto until = now + std::chrono::milliseconds(2);
+    while (reading == lastReading && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+      reading = host();
+    }
+  }
+  anyReading = true;
+  lastReading = reading;
+  lastAsked = std::chrono::steady_clock::now();
   writer.MillisecondClock(reading);
   return reading;
 }

@@ -81,6 +81,12 @@ class Recorder final : public SessionTap {
  private:
   RecordingWriter writer;
   std::vector<DataFileDigest> dataFiles;
+  // The last reading given and when it was given; how soon after it a
+  // reading counts as a spin's.
+  static constexpr std::chrono::microseconds SpinGap{10};
+  bool anyReading = false;
+  std::uint32_t lastReading = 0;
+  std::chrono::steady_clock::time_point lastAsked;
 };
 
 class Player final : public SessionTap {
