@@ -185,11 +185,22 @@ def test_record_check_play(run):
                           "the playback stayed on the screen of %s" % recorded.path, seconds=PATIENCE * 2)
     # P pauses the playback itself: the running game's screen, which moves
     # on every step, stands still, and goes on after P again; Escape ends
-    # the playback.
+    # the playback. Two looks in a row may both fall inside one 40 ms step of a running
+    # playback, so a stand-still counts only between two looks a second
+    # apart, which a running snake never holds; then it must hold a second
+    # more.
     run.key("p")
-    held = run.wait_for_shot("playback-paused", lambda shot: shot.data == run.shot("playback-paused-then").data,
-                             "the playback's screen never stood still after P")
-    time.sleep(0.5)
+    deadline = time.monotonic() + PATIENCE
+    held = run.shot("playback-paused")
+    while True:
+        time.sleep(1.0)
+        started = time.monotonic()
+        later = run.shot("playback-paused-then")
+        if later.data == held.data:
+            break
+        expect(started <= deadline, "the playback's screen never stood still after P")
+        held = later
+    time.sleep(1.0)
     still = run.shot("playback-still-paused")
     expect(held.data == still.data, "the screen changed while the playback was paused")
     run.key("p")
