@@ -81,6 +81,11 @@ void glimworm_web_draw_now();
 // 1 once the last picture handed over is on the canvas.
 int glimworm_web_picture_shown();
 
+// Waits until the picture handed over is on the canvas, an event is heard
+// or a refresh's time has passed since it was handed over, whichever comes
+// first.
+void glimworm_web_wait_for_picture();
+
 // Reads the gamepads plugged in now into `pads`, `most` of them at most, and
 // returns how many there are: none while the page has not the focus.
 int glimworm_web_read_pads(platform::web::BrowserPad* pads, int most);

@@ -314,6 +314,19 @@ mergeInto(LibraryManager.library, {
     return GlimwormBrowser.pending ? 0 : 1;
   },
 
+  // Waits for the picture handed over to go to the canvas (its animation
+  // frame), for the next event, or until a refresh has passed since it was
+  // handed over, when glimworm_web_picture_shown puts it there itself.
+  glimworm_web_wait_for_picture__deps: ["$GlimwormBrowser"],
+  glimworm_web_wait_for_picture__sig: "v",
+  glimworm_web_wait_for_picture: function () {
+    Asyncify.handleSleep(function (wakeUp) {
+      var left = GlimwormBrowser.handedAt + GlimwormBrowser.Refresh() - performance.now();
+      if (!GlimwormBrowser.pending || left <= 0 || GlimwormBrowser.events.length > 0) GlimwormBrowser.AfterTasks(wakeUp);
+      else GlimwormBrowser.Wait(left, wakeUp);
+    });
+  },
+
   // Reads the gamepads by the Gamepad API's standard mapping: the d-pad
   // (buttons 12 to 15), Start (9), Back (8) and the left stick (axes 0 and
   // 1), into the records (see platform/web/browser.h). Pads of another

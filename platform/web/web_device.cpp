@@ -71,7 +71,16 @@ class WebDevice final : public hosted::HostDevice {
                                        [&picture](COLORREF pixel) { return pixel != picture.pixels.front(); });
     }
   }
-  bool PictureShown() override { return glimworm_web_picture_shown() != 0; }
+  // The canvas takes the picture at the browser's next animation frame:
+  // asked while it waits, the answer waits for that frame (or the next
+  // event, or the refresh's time, after which the picture goes to the
+  // canvas at once), so that the frame's repeated flips sleep meanwhile.
+  bool PictureShown() override {
+    if (glimworm_web_picture_shown() != 0) return true;
+    glimworm_web_wait_for_picture();
+    lastTurn = emscripten_get_now();
+    return glimworm_web_picture_shown() != 0;
+  }
   // The picture is read when it is drawn: one that waits for its animation
   // frame goes to the canvas now, before the surfaces it was made from end
   // or change.
