@@ -88,23 +88,28 @@ const char* AnswerKindWords(AnswerKind kind) {
 std::uint32_t PictureDigest(const PixelGrid& picture) {
   // Four lanes of multiply and rotate over pairs of pixels: fast enough to
   // digest two pictures a frame many thousand frames a second, and any
-  // changed pixel changes the digest.
+  // changed pixel changes the digest. The lanes are kept apart so that
+  // their multiplications overlap.
   constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t lanes[4] = {0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(picture.width),
-                            0x13198A2E03707344ull ^ static_cast<std::uint64_t>(picture.height), 0xA4093822299F31D0ull,
-                            0x082EFA98EC4E6C89ull};
+  std::uint64_t lane0 = 0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(picture.width);
+  std::uint64_t lane1 = 0x13198A2E03707344ull ^ static_cast<std::uint64_t>(picture.height);
+  std::uint64_t lane2 = 0xA4093822299F31D0ull;
+  std::uint64_t lane3 = 0x082EFA98EC4E6C89ull;
+  const auto mix = [](std::uint64_t lane, const COLORREF* pair) {
+    const std::uint64_t value = static_cast<std::uint64_t>(pair[0]) | static_cast<std::uint64_t>(pair[1]) << 32;
+    const std::uint64_t mixed = (lane ^ value) * Multiplier;
+    return (mixed << 29) | (mixed >> 35);
+  };
   const std::size_t count = picture.pixels.size();
   const COLORREF* pixels = picture.pixels.data();
   std::size_t at = 0;
   for (; at + 8 <= count; at += 8) {
-    for (int lane = 0; lane < 4; ++lane) {
-      const std::uint64_t pair = static_cast<std::uint64_t>(pixels[at + 2 * lane]) |
-                                 static_cast<std::uint64_t>(pixels[at + 2 * lane + 1]) << 32;
-      std::uint64_t mixed = (lanes[lane] ^ pair) * Multiplier;
-      lanes[lane] = (mixed << 29) | (mixed >> 35);
-    }
+    lane0 = mix(lane0, pixels + at);
+    lane1 = mix(lane1, pixels + at + 2);
+    lane2 = mix(lane2, pixels + at + 4);
+    lane3 = mix(lane3, pixels + at + 6);
   }
-  std::uint64_t digest = lanes[0] ^ (lanes[1] * 3) ^ (lanes[2] * 5) ^ (lanes[3] * 7);
+  std::uint64_t digest = lane0 ^ (lane1 * 3) ^ (lane2 * 5) ^ (lane3 * 7);
   for (; at < count; ++at) digest = ((digest ^ pixels[at]) * Multiplier) ^ (digest >> 31);
   digest ^= digest >> 33;
   digest *= 0xFF51AFD7ED558CCDull;
