@@ -2,6 +2,8 @@
 // how far it is, fits the picture to the screen in device pixels, gives a
 // touch screen its controls, says when the game waits for the focus, keeps
 // the screen awake while the game runs, and starts a new game when one ends.
+// Every game is recorded; its end offers the recording, and a recording
+// dropped on the page or named by its address plays back.
 // The game itself (glimworm.js and its WebAssembly, made anew for every
 // game) hears the keyboard and draws on the canvas.
 "use strict";
@@ -52,6 +54,7 @@
     game = null;
     Black();
     Say(text);
+    ForgetRecording();
     root.dataset.glimworm = "failed";
     Refresh();
   }
@@ -506,13 +509,14 @@
     var fetches = DataFiles.map(function (name) { return FetchFile(state, name, false); });
     fetches.push(FetchFile(state, GameFile, true));
     fetches.push(LoadScript(state));
+    fetches.push(ReplayFromAddress(state, false));
     Promise.all(fetches).then(function (loaded) {
       if (state !== loading || state.done) return;
       state.done = true;
       clearInterval(state.timer);
       files = loaded.slice(0, DataFiles.length + 1);
       root.dataset.glimwormWasmBytes = String(files[DataFiles.length].length);
-      Start();
+      StartNext();
     }, function (error) {
       if (state !== loading || state.done) return;
       state.done = true;
@@ -525,6 +529,8 @@
   var runs = 0;
   function Start() {
     runs += 1;
+    var playing = TakeReplay();
+    ForgetRecording();
     line.hidden = true;
     paused = false;
     hadFocus = HasFocus();
@@ -534,6 +540,7 @@
     // one: there the game waits for a click.
     if (document.hasFocus()) canvas.focus();
     Refresh();
+    var madeAt = new Date();
     var options = {
       canvas: canvas,
       wasmBinary: files[DataFiles.length],
@@ -544,6 +551,7 @@
         DataFiles.forEach(function (name, index) {
           if (files[index] !== null) module.FS.writeFile("/" + name, files[index]);
         });
+        if (playing !== null) module.FS.writeFile(ReplayFile, playing.bytes);
       }],
       onAbort: function (what) {
         Fail("Glimworm stopped: " + String(what).replace(/\s+/g, " "));
@@ -554,16 +562,26 @@
     // code: 0 when the player ended it, 1 when it could not be played or a
     // failure cut it off. The end line says which.
     window.GlimwormModule(options).then(function (module) {
+      if (playing !== null && !ReplayPlays(module, playing)) return;
       game = module;
       return module.ccall("main", "number", ["number", "number"], [0, 0], { async: true }).then(function (code) {
         module.glimwormStop();
         game = null;
         if (failed) return;
+        var outcome = module.ccall("glimworm_web_game_ended", "string", [], []);
         Black();
         root.dataset.glimworm = "ended";
         Refresh();
+        if (StartNext()) return;
+        if (playing !== null) {
+          root.dataset.glimwormReplay = "ended";
+          Say(outcome, "Play a game", Start);
+          return;
+        }
         Say(code === 0 ? "Glimworm has ended." : "Glimworm has ended: it could not go on (exit code " + code + ").",
             "Play again", Start);
+        if (!outcome) OfferRecording(module, madeAt);
+        else console.log("glimworm: " + outcome);
       });
     }).catch(function (error) {
       Fail("Glimworm stopped: " + String(error && error.message || error).replace(/\s+/g, " "));
@@ -573,6 +591,194 @@
   window.addEventListener("error", function (event) {
     Fail("Glimworm stopped: " + String(event.message || "a script failed").replace(/\s+/g, " "));
   });
+
+
+  // ---- Replays.
+  //
+  // The browser's device records every game into the module's files
+  // (RecordedFile) and plays back the recording it finds at ReplayFile
+  // instead. A recording comes dropped on the page or named by the page's
+  // address (#replay=URL): a URL of this site only, for the page must not be
+  // made to fetch from wherever a link says. The recording's own reader
+  // (glimworm_web_replay_problem) judges it before the game starts, and a
+  // bad one is told in one line.
+  var ReplayFile = "/replay.gwrec", RecordedFile = "/glimworm.gwrec";
+  // No recording is larger: a bigger file is refused unread.
+  var LargestRecordingBytes = 4 * 1024 * 1024;
+  var saveButton = document.getElementById("save-replay");
+  // The recording to play at the next start, { name, bytes }, and what was
+  // wrong with one that cannot be played, for the line after the load.
+  var replay = null, replayRefused = null;
+
+  function TakeReplay() {
+    var taken = replay;
+    replay = null;
+    root.dataset.glimwormReplay = taken !== null ? "playing" : "";
+    return taken;
+  }
+
+  // What comes once the game's files are there or a game has ended: a
+  // recording waiting to play, or the line of one refused, or a new game
+  // once the files have loaded. True when something other than the end's
+  // line comes.
+  function StartNext() {
+    if (files === null || failed) return false;
+    if (replayRefused !== null) {
+      var text = replayRefused;
+      replayRefused = null;
+      root.dataset.glimwormReplay = "refused";
+      root.dataset.glimworm = "ended";
+      Black();
+      Refresh();
+      Say(text, "Play a game", Start);
+      return true;
+    }
+    if (replay !== null || root.dataset.glimworm === "loading") {
+      Start();
+      return true;
+    }
+    return false;
+  }
+
+  // A recording to be played, or the line of one that cannot be: at once,
+  // or once the game that runs has ended (Escape ends it), or once the
+  // game's files have loaded.
+  function PlayReplay(name, bytes) {
+    replay = { name: name, bytes: bytes };
+    replayRefused = null;
+    ReplayComes();
+  }
+
+  function RefuseReplay(text) {
+    replay = null;
+    replayRefused = text;
+    ReplayComes();
+  }
+
+  function ReplayComes() {
+    if (game === null) {
+      StartNext();
+    } else if (typeof game.glimwormKey === "function") {
+      game.glimwormKey("Escape", true);
+      game.glimwormKey("Escape", false);
+    }
+  }
+
+  // Whether the module's reader takes the recording; if not, the line says
+  // why and no game starts.
+  function ReplayPlays(module, playing) {
+    var problem = module.ccall("glimworm_web_replay_problem", "string", [], []);
+    if (!problem) return true;
+    module.glimwormStop();
+    RefuseReplay(playing.name + " " + problem + ".");
+    return false;
+  }
+
+  // The name a recording is told by: its file's, or the last part of its
+  // address; never longer than a line can show.
+  function ReplayName(name) {
+    name = String(name || "the recording");
+    return name.length > 80 ? name.slice(0, 77) + "..." : name;
+  }
+
+  // The recording that the page's address names, fetched with the game's
+  // files (or when the address changes, `play`: it plays at once).
+  function ReplayFromAddress(state, play) {
+    var match = /(?:^#|&)replay=([^&]*)/.exec(location.hash);
+    if (!match) return Promise.resolve(null);
+    var address, name;
+    try {
+      address = new URL(decodeURIComponent(match[1]), location.href);
+      name = ReplayName(decodeURIComponent(address.pathname.split("/").pop()) || address.pathname);
+    } catch (error) {
+      RefuseReplay("The page's address names no recording it can fetch: " + ReplayName(match[1]) + " is no URL.");
+      return Promise.resolve(null);
+    }
+    if (address.origin !== location.origin) {
+      RefuseReplay("Glimworm plays recordings of this site only, not of " + ReplayName(address.origin) + ".");
+      return Promise.resolve(null);
+    }
+    // Never another site's, not even by a redirect.
+    var options = { cache: "no-cache", mode: "same-origin", credentials: "same-origin" };
+    if (state.controller) options.signal = state.controller.signal;
+    return fetch(address.href, options).then(function (response) {
+      if (!response.ok) throw new Error(name + " could not be loaded (" + Status(response) + ")");
+      var length = Number(response.headers.get("Content-Length")) || 0;
+      if (length > LargestRecordingBytes) throw new Error(name + " is larger than a recording can be");
+      return response.arrayBuffer();
+    }, function () {
+      throw new Error(name + " could not be loaded: the connection failed");
+    }).then(function (bytes) {
+      if (bytes.byteLength > LargestRecordingBytes) throw new Error(name + " is larger than a recording can be");
+      if (play) PlayReplay(name, new Uint8Array(bytes));
+      else replay = { name: name, bytes: new Uint8Array(bytes) };
+      return null;
+    }).catch(function (error) {
+      if (state.done && !play) return null;
+      RefuseReplay("The replay cannot be played: " + error.message + ".");
+      return null;
+    });
+  }
+
+  window.addEventListener("hashchange", function () {
+    if (!failed && files !== null) ReplayFromAddress({ controller: null, done: false }, true);
+  });
+
+  // A recording dropped on the page.
+  document.addEventListener("dragover", function (event) {
+    if (!event.dataTransfer || Array.prototype.indexOf.call(event.dataTransfer.types, "Files") < 0) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = "copy";
+  });
+  document.addEventListener("drop", function (event) {
+    if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+    event.preventDefault();
+    if (failed) return;
+    var file = event.dataTransfer.files[0];
+    var name = ReplayName(file.name);
+    if (file.size > LargestRecordingBytes) {
+      RefuseReplay(name + " is larger than a recording can be.");
+      return;
+    }
+    file.arrayBuffer().then(function (bytes) {
+      PlayReplay(name, new Uint8Array(bytes));
+    }, function () {
+      RefuseReplay(name + " could not be read.");
+    });
+  });
+
+  // The ended game's recording, for the Save replay button; a file named by
+  // the game's start, in the page's local time.
+  var recordingAddress = null;
+  function ForgetRecording() {
+    saveButton.hidden = true;
+    saveButton.onclick = null;
+    if (recordingAddress !== null) URL.revokeObjectURL(recordingAddress);
+    recordingAddress = null;
+  }
+
+  function OfferRecording(module, madeAt) {
+    var bytes;
+    try {
+      bytes = module.FS.readFile(RecordedFile);
+    } catch (error) {
+      return;  // the game wrote none
+    }
+    var two = function (n) { return String(n).padStart(2, "0"); };
+    var fileName = "glimworm-" + madeAt.getFullYear() + "-" + two(madeAt.getMonth() + 1) + "-" + two(madeAt.getDate()) +
+                   "-" + two(madeAt.getHours()) + two(madeAt.getMinutes()) + two(madeAt.getSeconds()) + ".gwrec";
+    recordingAddress = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    root.dataset.glimwormRecordingBytes = String(bytes.length);
+    saveButton.hidden = false;
+    saveButton.onclick = function () {
+      var link = document.createElement("a");
+      link.href = recordingAddress;
+      link.download = fileName;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+    };
+  }
 
   // ---- Offline: the site's files are kept after the first visit.
   if ("serviceWorker" in navigator && window.isSecureContext) {

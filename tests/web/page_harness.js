@@ -269,8 +269,10 @@ class Run {
 
   // `browser` adds to the context's options (a phone's touch and device
   // pixels, JavaScript off); `answer(name, request, response)` may answer a
-  // request itself, returning true when it has.
-  async open({ width = SCREEN_WIDTH, height = SCREEN_HEIGHT, initScript = null, browser = {}, answer = null } = {}) {
+  // request itself, returning true when it has; `at` follows the site's
+  // address (a fragment such as "#replay=...").
+  async open({ width = SCREEN_WIDTH, height = SCREEN_HEIGHT, initScript = null, browser = {}, answer = null,
+               at = "" } = {}) {
     this.server = await Serve(this.site, this.failing, answer);
     this.address = "http://127.0.0.1:" + this.server.address().port + "/";
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "glimworm-chromium-"));
@@ -282,7 +284,7 @@ class Run {
     this.page.on("console", (message) => this.console.push(message.text()));
     this.page.on("pageerror", (error) => this.console.push("page error: " + error.message));
     if (initScript !== null) await this.page.addInitScript(initScript);
-    await this.page.goto(this.address);
+    await this.page.goto(this.address + at);
   }
 
   // What the page says of the game: "loading", "stalled", "running",
