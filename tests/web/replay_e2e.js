@@ -47,19 +47,29 @@ async function Collect(sessions) {
 
 // The figures once the ended game's last timers have run (its frame-rate
 // watch gives up after a second) and a collection has taken what it left.
+// The renderers' memory comes and goes by a few MB with the browser's own
+// caches and the pages it has yet to give back: the least of a few
+// readings after collections, which memory held for good never goes
+// below.
 async function Measure(run, sessions) {
   await run.waitFor("the ended games let go", async () => {
     await Collect(sessions);
     return (await run.page.evaluate(() => window.glimwormLiveInstances())) === 0;
   }, 10).catch(() => {});
-  await Collect(sessions);
+  let heapUsed = Infinity, renderers = Infinity;
+  for (let reading = 0; reading < 4; reading++) {
+    if (reading > 0) await h.Sleep(250);
+    await Collect(sessions);
+    const heap = await sessions.page.send("Runtime.getHeapUsage");
+    const { processInfo } = await sessions.browser.send("SystemInfo.getProcessInfo");
+    heapUsed = Math.min(heapUsed, heap.usedSize + heap.embedderHeapUsedSize + (heap.backingStorageSize || 0));
+    renderers = Math.min(renderers, RendererMemory(processInfo));
+  }
   const counters = await sessions.page.send("Memory.getDOMCounters");
-  const heap = await sessions.page.send("Runtime.getHeapUsage");
-  const { processInfo } = await sessions.browser.send("SystemInfo.getProcessInfo");
   return {
     listeners: counters.jsEventListeners,
-    heap: heap.usedSize + heap.embedderHeapUsedSize + (heap.backingStorageSize || 0),
-    renderers: RendererMemory(processInfo),
+    heap: heapUsed,
+    renderers,
     live: await run.page.evaluate(() => window.glimwormLiveInstances()),
   };
 }
