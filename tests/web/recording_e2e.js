@@ -150,9 +150,7 @@ async function Drop(run, name, bytes) {
   }, { name, base64: Buffer.from(bytes).toString("base64") });
 }
 
-// The recordings made on Linux and under Windows, on the page. Not in the
-// suite yet: on the page such a playback reaches the recording's last frame
-// and then the game does not end (under Node the web build checks both).
+// The recordings made on Linux and under Windows, on the page.
 async function TestOtherHostsRecordingsPlay(run) {
   LayOutWithTheGamesData(run);
   const kept = (name) => path.join(run.options.recordings, name);
