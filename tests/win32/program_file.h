@@ -12,6 +12,7 @@ namespace program_file {
 inline constexpr std::uint16_t MachineI386 = 0x14C;
 inline constexpr std::uint16_t OptionalHeaderPe32 = 0x10B;
 inline constexpr std::uint16_t SubsystemGui = 2;
+inline constexpr std::uint16_t SubsystemConsole = 3;
 
 inline constexpr std::uint32_t ResourceIcon = 3;
 inline constexpr std::uint32_t ResourceString = 6;

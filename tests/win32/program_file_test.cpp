@@ -263,6 +263,26 @@ TEST(ProgramFile, IsA32BitGuiProgramWithSystemImportsAndItsResources) {
   EXPECT_EQ(Joined(ProblemsOf(program)), "");
 }
 
+// glimworm-replay.exe, beside the game: a program of the console, run
+// where the game runs, so with the same rule for what it imports.
+TEST(ProgramFile, TheReplayProgramIsAConsoleProgramWithSystemImports) {
+  ProgramFile program;
+  std::string error;
+  ASSERT_TRUE(program_file::Read(ReadFile(GLIMWORM_REPLAY_PROGRAM), program, error)) << error;
+  EXPECT_EQ(program.machine, program_file::MachineI386);
+  EXPECT_EQ(program.subsystem, program_file::SubsystemConsole);
+  std::vector<std::string> problems;
+  for (const std::string& library : program.imports) {
+    if (SystemLibraries.count(Lower(library)) == 0) problems.push_back("imports " + library);
+  }
+  for (const program_file::ImportedFunction& function : program.functions) {
+    if (LaterThanXp(function)) {
+      problems.push_back("imports " + function.name + " from " + function.library + ", which Windows XP lacks");
+    }
+  }
+  EXPECT_EQ(Joined(problems), "");
+}
+
 bool Imports(const ProgramFile& program, const char* library, const char* name) {
   return std::any_of(program.functions.begin(), program.functions.end(),
                      [&](const auto& f) { return Lower(f.library) == library && f.name == name; });
