@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """A game recorded under Wine (glimworm-replay.exe record) in a real X
 server, with keys pressed as a player would (turns, a pause, Escape), then
-checked where it was made, under Wine, and on
-Linux by the Linux build's glimworm-replay: every frame as recorded on both.
+checked where it was made, under Wine, and on Linux by the Linux build's
+glimworm-replay: every frame as recorded on both. Then played back on the
+screen under Wine, through to its end, and once more paused with P and
+ended with Escape.
 
     wine_replay_e2e.py TEST --linux-replay ... --wine-run ... --wine-prefix ... (and the options of e2e_harness.main)
 """
@@ -59,6 +61,25 @@ def recorded_under_wine(run):
         expect(frames is None or played == frames, "%s played %d frames, the other check %s" % (label, played, frames))
         frames = played
     expect(frames > 50, "only %d frames were recorded" % frames)
+
+    # Played back on the screen, at its pace, through to its end; then once
+    # more, paused with P (the picture stands still) and ended with Escape.
+    code, said = checked(run, run.game_command() + ["play", "wine-made.gwrec"], "wine-play")
+    expect(code == 0 and said == "%d frames, each as recorded" % frames, "play: exit code %d, %r" % (code, said))
+    run.start_game(["play", "wine-made.gwrec"])
+    run.wait_for_walls()
+    run.key("p")
+    time.sleep(0.5)
+    paused = run.shot("playback-paused")
+    time.sleep(1.0)
+    still = run.shot("playback-still-paused")
+    expect(paused.rows(0, 441) == still.rows(0, 441), "the paused playback's picture moved")
+    run.key("p")
+    run.key("Escape")
+    code, _ = run.wait_for_exit(e2e_harness.PATIENCE)
+    with open(run.stderr_path) as told:
+        stderr = told.read()
+    expect(code == 0, "the playback ended by Escape with exit code %d: %s" % (code, stderr))
 
 
 class WineReplayRun(wine_e2e.WineRun):
