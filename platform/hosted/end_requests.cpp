@@ -5,6 +5,8 @@
 // (WM_CLOSE, WM_DESTROY, the display's release, exit code 0), in every
 // state. The host device hears the requests (a signal, a page closing) and
 // hands them over from whatever thread it hears them on.
+#include "platform/hosted/end_requests.h"
+
 #include <atomic>
 
 #include "platform/answer_tap.h"

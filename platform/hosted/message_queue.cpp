@@ -18,11 +18,15 @@
 // While a recording is made, each look's answer and each message sent from
 // outside is noted (platform/answer_tap.h); while one plays back, the looks
 // are answered from it, and the host's input only steers the playback.
+#include "platform/hosted/message_queue.h"
+
 #include <deque>
 
 #include "platform/answer_tap.h"
 #include "platform/clock.h"
 #include "platform/hosted/direct_draw.h"
+#include "platform/hosted/end_requests.h"
+#include "platform/hosted/window_events.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 

@@ -6,6 +6,7 @@
 #include "platform/answer_tap.h"
 #include "platform/exit_code.h"
 #include "platform/hosted/window_class.h"
+#include "platform/hosted/window_events.h"
 #include "platform/hosted/window_object.h"
 
 namespace platform {

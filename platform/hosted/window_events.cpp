@@ -4,7 +4,10 @@
 // close request on the window manager's close, and a cursor message
 // whenever the pointer moves over the window (one waits at most: newer
 // motion merges into it).
+#include "platform/hosted/window_events.h"
+
 #include "platform/hosted/direct_draw.h"
+#include "platform/hosted/message_queue.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 

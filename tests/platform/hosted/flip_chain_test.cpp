@@ -7,6 +7,7 @@
 
 #include "platform/direct_draw.h"
 #include "platform/hosted/screen_pace.h"
+#include "platform/hosted/window_events.h"
 #include "platform/hosted/window_object.h"
 #include "tests/platform/hosted/scripted_device.h"
 #include "tests/support/display_surfaces.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hosted/window_events.h"
 #include "platform/hosted/window_object.h"
 #include "platform/virtual_keys.h"
 #include "tests/platform/hosted/recording_window.h"
