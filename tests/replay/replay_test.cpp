@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "app/application.h"
+#include "game/board.h"
+#include "game/field.h"
+#include "game/game_objects.h"
 #include "game/game_states.h"
+#include "game/random_numbers.h"
 #include "platform/answer_tap.h"
 #include "platform/hosted/host_device.h"
 #include "platform/replay/recording_reader.h"
@@ -97,6 +101,24 @@ class GameDevice final : public hosted::HostDevice {
   std::uint32_t wallSeconds = 0;
 };
 
+// A wall clock second whose pellet lies a few steps along the snake's first
+// diagonal, up and to the left from the restart point, cell (64, 60): the
+// scripted game eats it before its first turn, and the next pellet is
+// placed from the wall clock while the game runs.
+std::uint32_t SecondWithPelletOnTheWay() {
+  for (std::uint32_t seconds = 1000000;; ++seconds) {
+    RandomSeed(seconds);
+    const std::int32_t x = RandomNumber() % PelletColumns;
+    const std::int32_t y = RandomNumber() % PelletRows;
+    const std::int32_t steps = 64 - x;
+    if (steps >= 5 && steps <= 25 && 60 - y == steps) return seconds;
+  }
+}
+
+// Both games start from the same pellet, placed from the wall clock as the
+// game starts (the board's own was placed when the test's process began).
+void PlaceTheFirstPellet() { TheBoard.PlacePellet(); }
+
 class RecordedGames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,8 +156,9 @@ class RecordedGames : public ::testing::Test {
   }
 
   // Records the scripted game on a device whose clocks start here; the
-  // number of frames recorded comes back, and the frame that drew the level.
-  int Record(std::uint32_t milliseconds, std::uint32_t wallSeconds, int& frames, int& levelFrame) {
+  // number of frames recorded comes back, the frame that drew the level and
+  // the score at the end.
+  int Record(std::uint32_t milliseconds, std::uint32_t wallSeconds, int& frames, int& levelFrame, int& score) {
     std::string report;
     const std::string path = recordingPath;
     const int code = InChild(
@@ -147,6 +170,8 @@ class RecordedGames : public ::testing::Test {
           Recorder recorder;
           device.recorder = &recorder;
           InstallAnswerTap(&recorder);
+          hosted::InstallHostDevice(&device);
+          PlaceTheFirstPellet();
           RunGame(device);
           InstallAnswerTap(nullptr);
           RecordingInfo info;
@@ -154,11 +179,11 @@ class RecordedGames : public ::testing::Test {
           info.build = "test";
           std::string problem;
           if (!WriteRecordingFile(path, recorder.Finish(info), problem)) return 2;
-          std::fprintf(out, "%u %d", recorder.Frames(), device.levelFrame);
+          std::fprintf(out, "%u %d %d", recorder.Frames(), device.levelFrame, static_cast<int>(TheBoard.score));
           return 0;
         },
         report);
-    if (std::sscanf(report.c_str(), "%d %d", &frames, &levelFrame) != 2) return 3;
+    if (std::sscanf(report.c_str(), "%d %d %d", &frames, &levelFrame, &score) != 3) return 3;
     return code;
   }
 
@@ -181,6 +206,8 @@ class RecordedGames : public ::testing::Test {
           device.screen = {1024, 768};
           Player player(recording, Player::Pace::AsFastAsItCan);
           InstallAnswerTap(&player);
+          hosted::InstallHostDevice(&device);
+          PlaceTheFirstPellet();
           RunGame(device);
           InstallAnswerTap(nullptr);
           // Every frame played reached the device's screen.
@@ -201,14 +228,17 @@ class RecordedGames : public ::testing::Test {
 };
 
 // Played back with other clocks and another screen, every frame's pictures
-// are the recorded ones, and each was shown on the device's screen.
+// are the recorded ones, and each was shown on the device's screen: the
+// pellet eaten and the one placed then from the wall clock among them.
 TEST_F(RecordedGames, PlayBackFrameForFrame) {
-  for (const std::uint32_t wallSeconds : {1000000u, 1234567u}) {
-    SCOPED_TRACE(wallSeconds);
+  for (const std::uint32_t milliseconds : {1000u, 4294960000u}) {
+    SCOPED_TRACE(milliseconds);
     int frames = 0;
     int levelFrame = 0;
-    ASSERT_EQ(Record(4000000000u, wallSeconds, frames, levelFrame), 0);
+    int score = 0;
+    ASSERT_EQ(Record(milliseconds, SecondWithPelletOnTheWay(), frames, levelFrame, score), 0);
     ASSERT_GT(frames, 200);
+    ASSERT_GE(score, 2);
     const std::string played = Play();
     const std::string frameCount = std::to_string(frames);
     EXPECT_EQ(played, "faithful 1\nframes " + frameCount + "\nshown all 1\n");
@@ -221,7 +251,8 @@ TEST_F(RecordedGames, PlayBackFrameForFrame) {
 TEST_F(RecordedGames, AChangedLevelIsToldAndDiffersFirstWhereItShows) {
   int frames = 0;
   int levelFrame = 0;
-  ASSERT_EQ(Record(1000, 1000000, frames, levelFrame), 0);
+  int score = 0;
+  ASSERT_EQ(Record(1000, 1000000, frames, levelFrame, score), 0);
   ASSERT_GT(levelFrame, 1);
   std::vector<char> level;
   {
