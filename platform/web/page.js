@@ -25,6 +25,8 @@
   var lineButton = document.getElementById("line-button");
   var note = document.getElementById("note");
   var controls = document.getElementById("controls");
+  // Fail() hides it, before the replays' part of this script has run.
+  var saveButton = document.getElementById("save-replay");
   var coarse = typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches;
 
   // The module of the game that runs, and whether it has had the focus.
@@ -605,7 +607,6 @@
   var ReplayFile = "/replay.gwrec", RecordedFile = "/glimworm.gwrec";
   // No recording is larger: a bigger file is refused unread.
   var LargestRecordingBytes = 4 * 1024 * 1024;
-  var saveButton = document.getElementById("save-replay");
   // The recording to play at the next start, { name, bytes }, and what was
   // wrong with one that cannot be played, for the line after the load.
   var replay = null, replayRefused = null;
