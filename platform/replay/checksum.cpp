@@ -25,8 +25,8 @@ std::uint32_t Crc32(const unsigned char* data, std::size_t size, std::uint32_t e
   return ~c;
 }
 
-std::uint64_t BytesDigest(const unsigned char* data, std::size_t size) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
+std::uint64_t BytesDigest(const unsigned char* data, std::size_t size, std::uint64_t earlier) {
+  std::uint64_t hash = earlier;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 0x100000001B3u;
   return hash;
 }

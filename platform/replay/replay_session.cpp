@@ -45,21 +45,28 @@ MSG Given(const RecordedMessage& recorded, HWND window) {
   return message;
 }
 
-// A data file as a recording holds it: its size and digest, read in pieces;
-// a file that is not there (or cannot be read) has size and digest 0.
+// A data file as a recording holds it: its size and the digest of its
+// bytes, read a piece at a time; a file that is not there (or cannot be
+// read) has size and digest 0. No more than the largest file the game reads
+// is digested, its first 40 MiB (a picture of 8,388,608 pixels at 32 bits,
+// with room for its headers), so that no file can hold a recording up or
+// take its memory.
+constexpr std::uint64_t MostDigestedBytes = std::uint64_t{40} << 20;
+
 DataFileDigest DigestOf(const char* name, DataFile& file) {
   DataFileDigest digest;
   digest.name = name;
   if (!file.IsOpen()) return digest;
   digest.size = file.Size();
-  std::vector<unsigned char> all;
+  digest.digest = BytesDigestStart;
   std::vector<unsigned char> piece;
   constexpr std::size_t PieceBytes = std::size_t{1} << 16;
-  for (std::uint64_t offset = 0; offset < digest.size; offset += PieceBytes) {
-    if (!file.ReadAt(offset, PieceBytes, piece) || piece.empty()) break;
-    all.insert(all.end(), piece.begin(), piece.end());
+  const std::uint64_t end = digest.size < MostDigestedBytes ? digest.size : MostDigestedBytes;
+  for (std::uint64_t offset = 0; offset < end; offset += PieceBytes) {
+    const std::size_t size = end - offset < PieceBytes ? static_cast<std::size_t>(end - offset) : PieceBytes;
+    if (!file.ReadAt(offset, size, piece) || piece.empty()) break;
+    digest.digest = BytesDigest(piece.data(), piece.size(), digest.digest);
   }
-  digest.digest = BytesDigest(all.data(), all.size());
   return digest;
 }
 

@@ -22,6 +22,7 @@
 #include "game/game_states.h"
 #include "game/random_numbers.h"
 #include "platform/answer_tap.h"
+#include "platform/data_file.h"
 #include "platform/hosted/host_device.h"
 #include "platform/replay/recording_reader.h"
 #include "platform/replay/recording_writer.h"
@@ -276,6 +277,30 @@ TEST_F(RecordedGames, AChangedLevelIsToldAndDiffersFirstWhereItShows) {
   ASSERT_NE(at, std::string::npos) << played;
   EXPECT_NE(played.find("differs: its pictures are not the recorded ones"), std::string::npos) << played;
   EXPECT_EQ(std::atoi(played.c_str() + at + 6), levelFrame) << played;
+}
+
+// A data file far larger than any the game reads (a sparse one of 64 GiB)
+// is digested within a bound: the recording notes its size, and a player
+// that opens the same file finds it as recorded.
+TEST_F(RecordedGames, AHugeDataFileIsDigestedWithinABound) {
+  const std::filesystem::path huge = directory / "huge.lvl";
+  { std::ofstream(huge, std::ios::binary).put('x'); }
+  std::filesystem::resize_file(huge, std::uint64_t{64} << 30);
+  Recorder recorder;
+  InstallAnswerTap(&recorder);
+  { DataFile opened(huge.string().c_str()); }
+  InstallAnswerTap(nullptr);
+  Recording recording;
+  std::string problem;
+  const std::vector<unsigned char> bytes = recorder.Finish(RecordingInfo{"Linux", "test"});
+  ASSERT_TRUE(DecodeRecording(bytes.data(), bytes.size(), recording, problem)) << problem;
+  ASSERT_EQ(recording.dataFiles.size(), 1u);
+  EXPECT_EQ(recording.dataFiles[0].size, std::uint64_t{64} << 30);
+  Player player(recording, Player::Pace::AsFastAsItCan);
+  InstallAnswerTap(&player);
+  { DataFile opened(huge.string().c_str()); }
+  InstallAnswerTap(nullptr);
+  EXPECT_TRUE(player.DataFileProblems().empty());
 }
 
 }  // namespace
