@@ -750,11 +750,14 @@
 
   // The ended game's recording, for the Save replay button; a file named by
   // the game's start, in the page's local time.
+  // The page may fail before this part of it has run: the button is looked
+  // up here, and no recording is there to forget yet.
   var recordingAddress = null;
   function ForgetRecording() {
-    saveButton.hidden = true;
-    saveButton.onclick = null;
-    if (recordingAddress !== null) URL.revokeObjectURL(recordingAddress);
+    var button = document.getElementById("save-replay");
+    button.hidden = true;
+    button.onclick = null;
+    if (recordingAddress) URL.revokeObjectURL(recordingAddress);
     recordingAddress = null;
   }
 
