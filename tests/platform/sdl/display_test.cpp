@@ -179,20 +179,25 @@ TEST_F(SdlFlipChain, CopiesIntoTheBackBufferAndFlipsAreStillDrawingUntilTheNextR
 }
 
 // On the real refresh clock "still drawing" comes once the next picture
-// could go: the frame loop's repeats until the next refresh are a few, not
-// the thousands of a loop that asks again at once.
+// could go: each repeat waits for the presenter or the refresh, so the frame
+// loop's repeats are a few, not the thousands a millisecond of a loop that
+// asks again at once. Each answered flip lies in a refresh of its own after
+// the one before it, so three flips after the first take more than two
+// refreshes, however late the loop itself comes back on a loaded machine.
 TEST_F(SdlFlipChain, StillDrawingWaitsForTheRefreshBeforeItIsAnswered) {
   ReplaceRefreshClock(nullptr);
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(primary->Flip(nullptr, 0), DD_OK);
   for (int flip = 0; flip < 3; ++flip) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto flipStart = std::chrono::steady_clock::now();
     int repeats = 0;
     HRESULT result;
     while ((result = primary->Flip(nullptr, 0)) == DDERR_WASSTILLDRAWING) ++repeats;
     ASSERT_EQ(result, DD_OK);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(refresh / 2)) << flip;
-    EXPECT_LE(repeats, 50) << flip;
+    const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - flipStart;
+    EXPECT_LE(repeats, 3 + waited.count()) << flip;
   }
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::nanoseconds(2 * refresh));
 }
 
 // The same picture again is drawn again once the screen has been made anew
