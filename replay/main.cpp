@@ -163,6 +163,12 @@ int Record(Start& start, int argumentCount, char** arguments) {
   info.madeAt = start.madeAt;
   info.score = TheBoard.score;
   info.lives = TheBoard.lives;
+  // A game that never showed a frame (no display to show it on, no title
+  // picture) leaves no recording behind: there is nothing to play.
+  if (start.recorder->Frames() == 0) {
+    Line(stderr, "nothing was recorded: the game showed no frame");
+    return exitCode;
+  }
   const std::vector<unsigned char> bytes = start.recorder->Finish(info);
   if (bytes.size() > LargestRecordingBytes) {
     Line(stderr, "the game was too long to record: its recording would take " + std::to_string(bytes.size()) +
