@@ -57,7 +57,9 @@ bool FileIsThere(const char* path) {
   PageSession& session = Session();
   session.madeAt = CalendarSeconds();
   if (!FileIsThere(ReplayFile)) {
-    session.recorder.emplace();
+    // The page's clock sleeps until the next millisecond itself
+    // (platform/web/web_device.cpp).
+    session.recorder.emplace(Recorder::SpinWait::ByTheHostsClock);
     InstallAnswerTap(&*session.recorder);
     return;
   }

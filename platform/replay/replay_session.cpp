@@ -157,7 +157,7 @@ std::uint32_t SessionTap::TakeFrameDigest() {
 
 // --- The recorder ----------------------------------------------------------------
 
-Recorder::Recorder() = default;
+Recorder::Recorder(SpinWait spinWait) : spinWait(spinWait) {}
 
 std::uint32_t Recorder::MillisecondClock(HostClock host) {
   std::uint32_t reading = host();
@@ -172,7 +172,7 @@ std::uint32_t Recorder::MillisecondClock(HostClock host) {
   if (anyReading && reading == lastReading && now - lastAsked < SpinGap) {
     const auto until = now + std::chrono::milliseconds(2);
     while (reading == lastReading && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
+      if (spinWait == SpinWait::Sleeping) std::this_thread::sleep_for(std::chrono::microseconds(20));
       reading = host();
     }
   }

@@ -56,7 +56,12 @@ std::uint32_t PictureDigest(const PixelGrid& picture);
 
 class Recorder final : public SessionTap {
  public:
-  Recorder();
+  // How a spin's repeated reading is waited out (MillisecondClock): by
+  // sleeping between readings, or by the host's clock alone, which the
+  // browser's sleeps until the next millisecond itself, giving the page its
+  // turn, where a sleep here would keep the page's one thread busy.
+  enum class SpinWait { Sleeping, ByTheHostsClock };
+  explicit Recorder(SpinWait spinWait = SpinWait::Sleeping);
 
   bool GivesAnswers() const override { return false; }
   std::uint32_t MillisecondClock(HostClock host) override;
@@ -84,6 +89,7 @@ class Recorder final : public SessionTap {
   // The last reading given and when it was given; how soon after it a
   // reading counts as a spin's.
   static constexpr std::chrono::microseconds SpinGap{10};
+  SpinWait spinWait;
   bool anyReading = false;
   std::uint32_t lastReading = 0;
   std::chrono::steady_clock::time_point lastAsked;
