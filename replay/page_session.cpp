@@ -64,7 +64,7 @@ bool FileIsThere(const char* path) {
     return;
   }
   if (!ReadRecordingFile(ReplayFile, session.recording, session.problem)) return;
-  session.player.emplace(session.recording, Player::Pace::Recorded);
+  session.player.emplace(session.recording, Player::Pace::Recorded, Player::PaceWait::ByTheHostsClock);
   InstallAnswerTap(&*session.player);
 }
 

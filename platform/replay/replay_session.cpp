@@ -227,7 +227,8 @@ std::vector<unsigned char> Recorder::Finish(RecordingInfo info) { return writer.
 
 // --- The player ------------------------------------------------------------------
 
-Player::Player(const Recording& recording, Pace pace) : recording(recording), cursor(recording), pace(pace) {}
+Player::Player(const Recording& recording, Pace pace, PaceWait paceWait)
+    : recording(recording), cursor(recording), pace(pace), paceWait(paceWait) {}
 
 void Player::Diverged(std::string how) {
   if (difference.empty()) {
@@ -274,7 +275,7 @@ const GivenAnswer* Player::Expect(AnswerKind kind, const char* what) {
   return &next;
 }
 
-void Player::KeepPace(std::uint32_t reading) {
+void Player::KeepPace(std::uint32_t reading, HostClock host) {
   if (pace != Pace::Recorded) return;
   const auto now = std::chrono::steady_clock::now();
   if (!paceStarted) {
@@ -287,8 +288,12 @@ void Player::KeepPace(std::uint32_t reading) {
   // A recorded wait longer than a second (the game stood inactive) is
   // shortened: a playback shows the game, not the time it stood still.
   if (due - now > std::chrono::seconds(1)) paceStart -= (due - now) - std::chrono::seconds(1);
-  std::this_thread::sleep_until(paceStart +
-                                std::chrono::milliseconds(static_cast<std::uint32_t>(reading - firstReading)));
+  const auto until = paceStart + std::chrono::milliseconds(static_cast<std::uint32_t>(reading - firstReading));
+  if (paceWait == PaceWait::Sleeping) {
+    std::this_thread::sleep_until(until);
+  } else {
+    while (std::chrono::steady_clock::now() < until) host();
+  }
 }
 
 std::uint32_t Player::MillisecondClock(HostClock host) {
@@ -296,7 +301,7 @@ std::uint32_t Player::MillisecondClock(HostClock host) {
   if (answer == nullptr) return host();
   const std::uint32_t reading = answer->value;
   cursor.Take();
-  KeepPace(reading);
+  KeepPace(reading, host);
   return reading;
 }
 
@@ -402,7 +407,9 @@ HRESULT Player::DisplayResult(DisplayCall call, RealCall real, void* context) {
   if (given != DD_OK) return given;
   HRESULT result = real(context);
   for (int tries = 0; result == DDERR_WASSTILLDRAWING && tries < 5000; ++tries) {
-    if (pace == Pace::Recorded) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (pace == Pace::Recorded && paceWait == PaceWait::Sleeping) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     result = real(context);
   }
   return given;

@@ -101,7 +101,12 @@ class Player final : public SessionTap {
   // steering. Checked: as fast as it can, with no display.
   enum class Pace { Recorded, AsFastAsItCan };
   // The recording must outlive the player.
-  Player(const Recording& recording, Pace pace);
+  // How the recorded pace is kept: by sleeping, or by reading the host's
+  // clock until the time has come, the browser's, which sleeps until the
+  // next millisecond itself and gives the page its turn, where a sleep
+  // here would keep the page's one thread busy.
+  enum class PaceWait { Sleeping, ByTheHostsClock };
+  Player(const Recording& recording, Pace pace, PaceWait paceWait = PaceWait::Sleeping);
 
   bool GivesAnswers() const override { return state != State::Ended; }
   std::uint32_t MillisecondClock(HostClock host) override;
@@ -143,11 +148,12 @@ class Player final : public SessionTap {
   // to close at its next look into the queue.
   void End();
   bool Playing() const { return state == State::Playing; }
-  void KeepPace(std::uint32_t reading);
+  void KeepPace(std::uint32_t reading, HostClock host);
 
   const Recording& recording;
   AnswerCursor cursor;
   const Pace pace;
+  const PaceWait paceWait;
   // Playing: the recording answers. Ending: the host answers, and the next
   // look into the queue asks the game to close. Ended: the host answers
   // everything, the queue's looks too.
