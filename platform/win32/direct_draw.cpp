@@ -10,10 +10,14 @@
 // that the surface reports. A surface whose real memory changes underneath
 // (a copy into it, a flip) reads its picture back from that memory the next
 // time a canvas is opened on it.
+//
+// The flip keeps the display's refresh beat: see RefreshBeat.
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "platform/win32/performance_counter.h"
 #include "platform/win32/window_object.h"
 #include "platform/win32/windows_bridge.h"
 
@@ -29,6 +33,65 @@ enum class PictureState {
   InStep,  // the real memory holds the picture packed
   Ahead,   // the picture has changes the real memory lacks
   Behind,  // the real memory changed: the picture must be read back
+};
+
+// A display that tells no refresh rate (0 or 1, "the hardware's default") is
+// taken to refresh 60 times a second.
+constexpr int AssumedRefreshRate = 60;
+
+// The screen's refreshes per second, as the display tells them now.
+int ScreenRefreshRate() {
+  ::HDC screen = ::GetDC(nullptr);
+  if (screen == nullptr) return AssumedRefreshRate;
+  const int rate = ::GetDeviceCaps(screen, VREFRESH);
+  ::ReleaseDC(nullptr, screen);
+  return rate > 1 ? rate : AssumedRefreshRate;
+}
+
+// The display's refreshes, as the flip chain follows them. A real display
+// takes a flipped picture at its next refresh, so outside the running step,
+// where the frames come one after another, a flip comes once a refresh;
+// Wine's DirectDraw takes every flip at once, and the frames would take a
+// whole core for pictures that no screen shows. A flip that comes before the
+// next refresh after the last one is therefore answered "still drawing", once
+// the refresh has come: the frame asks again at once and the flip is taken.
+// Refreshes follow one another on a fixed beat from the chain's first flip,
+// so that a late wake-up makes one frame late and not every frame after it;
+// a flip that comes after the next refresh (the running step's, 40 ms after
+// the last) is taken at once.
+class RefreshBeat {
+ public:
+  // Whether a flip now would come before the display could take it; if so,
+  // the refresh has come by the return.
+  bool WaitedForRefresh() {
+    if (!started) return false;
+    const double now = win32::PerformanceCounterMilliseconds();
+    if (now >= nextRefresh) return false;
+    // Sleep takes whole milliseconds: the wait ends at the refresh or up to
+    // a millisecond after it, which the fixed beat takes back.
+    ::Sleep(static_cast<::DWORD>(std::ceil(nextRefresh - now)));
+    return true;
+  }
+  // The display took a flip now: it takes the next one at the refresh after.
+  void Flipped() {
+    const double now = win32::PerformanceCounterMilliseconds();
+    if (!started) {
+      started = true;
+      firstRefresh = now;
+      interval = 1000.0 / ScreenRefreshRate();
+    }
+    nextRefresh = firstRefresh + (std::floor((now - firstRefresh) / interval) + 1.0) * interval;
+  }
+  // The display may have changed (a lost chain given back): the beat starts
+  // again, at the next flip, from the refresh rate that the display tells
+  // then.
+  void Restart() { started = false; }
+
+ private:
+  bool started = false;
+  double interval = 0.0;
+  double firstRefresh = 0.0;
+  double nextRefresh = 0.0;
 };
 
 class Win32Surface final : public platform::IDirectDrawSurface {
@@ -74,6 +137,7 @@ class Win32Surface final : public platform::IDirectDrawSurface {
   PixelGrid picture;
   Canvas canvas{picture};
   PictureState state = PictureState::None;
+  RefreshBeat refreshes;  // of the screen, on a surface that is flipped
   bool canvasOpen = false;
   bool locked = false;
   void* lockedMemory = nullptr;
@@ -288,6 +352,7 @@ HRESULT Win32Surface::BltFast(DWORD x, DWORD y, platform::IDirectDrawSurface* so
 HRESULT Win32Surface::Flip(platform::IDirectDrawSurface* target, DWORD flags) {
   Win32Surface* to = nullptr;
   if (target != nullptr && (to = OwnSurface(target)) == nullptr) return DDERR_INVALIDPARAMS;
+  if (refreshes.WaitedForRefresh()) return DDERR_WASSTILLDRAWING;
   HRESULT result = BringUpToDate();
   if (result != DD_OK) return result;
   Win32Surface* other = to != nullptr ? to : backBuffer;
@@ -297,6 +362,7 @@ HRESULT Win32Surface::Flip(platform::IDirectDrawSurface* target, DWORD flags) {
   }
   result = AfterStillDrawing(real->Flip(to != nullptr ? to->real : nullptr, flags));
   if (result == DD_OK) {
+    refreshes.Flipped();
     // Front and back traded their memory.
     MemoryChanged();
     if (other != nullptr) other->MemoryChanged();
@@ -307,6 +373,7 @@ HRESULT Win32Surface::Flip(platform::IDirectDrawSurface* target, DWORD flags) {
 HRESULT Win32Surface::Restore() {
   const bool lost = real->IsLost() == DDERR_SURFACELOST;
   const HRESULT result = real->Restore();
+  if (result == DD_OK && lost) refreshes.Restart();
   // The memory came back empty: the picture, which the canvases kept, goes
   // into it again before the surface is next copied.
   if (result == DD_OK && lost && state != PictureState::None) state = PictureState::Ahead;
