@@ -21,6 +21,7 @@
 #include "game/board.h"
 #include "game/game_objects.h"
 #include "platform/clock.h"
+#include "platform/program_entry.h"
 #include "platform/replay/recording_reader.h"
 #include "platform/replay/recording_writer.h"
 #include "platform/replay/replay_process.h"
@@ -118,7 +119,8 @@ int RunTheGame(int argumentCount, char** arguments, bool withDisplay) {
   GetStartupInfoA(&startup);
   const int showCommand = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
   char* rest = const_cast<char*>(CommandLineAfterProgramName(GetCommandLineA()));
-  const int exitCode = WinMain(module, nullptr, rest, showCommand);
+  // A game that could not be played ends with 1, as the game itself does.
+  const int exitCode = ExitCodeFor(WinMain(module, nullptr, rest, showCommand));
   InstallAnswerTap(nullptr);
   return exitCode;
 }

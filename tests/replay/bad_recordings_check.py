@@ -1,7 +1,8 @@
 """glimworm-replay on files that are no sound recording: each gets one line on
 standard error that names the file and says what is wrong, and exit code 1;
 a command line that is none of the program's gets its usage and exit code 2;
-a game recorded where no display is shows no frame and leaves no file.
+a game recorded where no display is shows no frame, leaves no file and ends
+with exit code 1, as the game itself does when it cannot be played.
 
     bad_recordings_check.py REPLAY GOOD_RECORDING WORK_DIR
 """
@@ -57,7 +58,7 @@ def main():
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     env["XDG_DATA_HOME"] = data_home
     done = subprocess.run([replay, "record"], capture_output=True, text=True, cwd=work, env=env, timeout=60)
-    if done.returncode != 0 or "glimworm-replay: nothing was recorded: the game showed no frame\n" not in done.stderr \
+    if done.returncode != 1 or "glimworm-replay: nothing was recorded: the game showed no frame\n" not in done.stderr \
             or os.path.exists(os.path.join(data_home, "glimworm", "replays")) and \
             os.listdir(os.path.join(data_home, "glimworm", "replays")):
         failures.append("record with no display: exit %d, %r" % (done.returncode, done.stderr))
