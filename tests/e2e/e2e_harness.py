@@ -342,11 +342,16 @@ class Run:
         finally:
             os.kill(self.game.pid, signal.SIGCONT)
 
-    def wait_for_walls(self, seconds=PATIENCE, area=(450, 50, 105, 5)):
+    def wait_for_walls(self, seconds=PATIENCE, area=(450, 50, 105, 5), pellet=False):
         """Waits until the level's walls are on the screen in that area (by
-        default where the test level has some); the game is then running."""
-        return self.wait_for_shot("waiting-for-the-walls", lambda picture: picture.count(area, WALL_FILL) > 0,
-                                  "the level's walls never appeared", seconds)
+        default where the test level has some); the game is then running.
+        With `pellet`, until the pellet is on the field too: the walls come a
+        frame before it."""
+        def shown(picture):
+            return picture.count(area, WALL_FILL) > 0 and (
+                not pellet or picture.count((0, 0, FIELD_WIDTH, FIELD_HEIGHT), PELLET_BLUE) > 0)
+        return self.wait_for_shot("waiting-for-the-walls", shown,
+                                  "the level's walls never appeared" + (" with the pellet" if pellet else ""), seconds)
 
     def watch_window_end(self, window):
         """Watches the window for its end (the probe's watch-end, which is

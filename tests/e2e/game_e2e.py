@@ -38,7 +38,7 @@ def test_banner_then_walls_and_pellet(run):
     expect(banner.count(BANNER_AREA, BANNER) > 100, "the banner is not written at (200, 200)")
     expect(banner.count((0, 0, FIELD_WIDTH, FIELD_HEIGHT), WALL_FILL) == 0, "walls show with the banner")
 
-    running = run.wait_for_walls()
+    running = run.wait_for_walls(pellet=True)
     expect(running.count(BANNER_AREA, BANNER) == 0, "the banner is still there with the walls")
     # Every wall pixel where the level tool draws one, and none elsewhere
     # (the snake and the pellet aside).
