@@ -294,8 +294,11 @@ async function Main() {
     console.log("running frame throttled 4x: " + Steps(throttled[4]));
     console.log("running frame throttled 6x: " + Steps(throttled[6]));
     console.log("running frame with every core busy: " + Steps(loaded.steps));
+    // The site's weight bound: some 690 kB with the recorder of games (the
+    // WebAssembly's 100 kB of it), held against its growing unseen.
+    const heaviestSite = 750000;
     const within = median <= 1.02 && p99 <= 1.1 && Math.abs(paceRatio - 1) <= 0.02 && first <= 1000 &&
-                   bytes <= 600000 && Math.max(...heard) <= 50 && running.core <= 0.25 && pausedCore <= 0.25 &&
+                   bytes <= heaviestSite && Math.max(...heard) <= 50 && running.core <= 0.25 && pausedCore <= 0.25 &&
                    Median(throttled[4]) / StepMilliseconds <= 1.05;
     console.log(within ? "every figure within its bound" : "SOME FIGURE OUT OF ITS BOUND");
   } catch (error) {
