@@ -40,8 +40,12 @@ function RendererMemory(processes) {
   return bytes;
 }
 
+// A collection, and the browser told that memory is short, so that it lets
+// go of the caches it keeps while it can (decoded pictures, fonts, the
+// compositor's tiles): what is left is what the page holds.
 async function Collect(sessions) {
   await sessions.page.send("HeapProfiler.collectGarbage");
+  await sessions.page.send("Memory.simulatePressureNotification", { level: "critical" });
   await sessions.page.send("HeapProfiler.collectGarbage");
 }
 
