@@ -1,7 +1,7 @@
 // The Linux side of glimworm-replay: the process with no display, the
 // host's name, and the folder of recordings, $XDG_DATA_HOME/glimworm/replays
 // (~/.local/share when XDG_DATA_HOME is not set, or not an absolute path, as
-// the base directory specification asks).
+// the XDG base directories ask).
 #include "platform/replay/replay_process.h"
 
 #include <cstdlib>
