@@ -128,10 +128,13 @@ async function TestPointerOverTheLines(run) {
 }
 
 // A slow line (1.6 Mbit/s): the line tells how much has come, and goes
-// once the game runs.
+// once the game runs. The slow load is a first visit's: the site's worker,
+// which keeps its files for offline play, is not let in. Its own requests
+// would not be slowed (the line is slowed for the page only), and whether
+// it has taken the page over before the reload is a race.
 async function TestLoadingLine(run) {
   run.layOut();
-  await run.open();
+  await run.open({ browser: { serviceWorkers: "block" } });
   const session = await run.context.newCDPSession(run.page);
   await session.send("Network.enable");
   await session.send("Network.setCacheDisabled", { cacheDisabled: true });
