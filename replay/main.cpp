@@ -85,7 +85,7 @@ void Prepare(const std::vector<std::string>& arguments) {
   }
   start.madeAt = CalendarSeconds();
   if (start.command == Command::Record) {
-    start.recorder.emplace();
+    start.recorder.emplace(RecorderSpinWait());
     InstallAnswerTap(&*start.recorder);
     return;
   }

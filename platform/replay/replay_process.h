@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/replay_session.h"
+
 namespace platform::replay {
 
 // The arguments the process was started with, the program's name first,
@@ -28,5 +30,9 @@ const char* HostName();
 // folder's name in `problem` (and the folder's name in `folder`), when it
 // cannot be made.
 std::string RecordingFolder(std::string& folder, std::string& problem);
+
+// How the recorder waits out a spin's repeated reading of this host's
+// millisecond clock (Recorder::SpinWait).
+Recorder::SpinWait RecorderSpinWait();
 
 }  // namespace platform::replay

@@ -64,4 +64,8 @@ std::string RecordingFolder(std::string& folder, std::string& problem) {
   return folder;
 }
 
+// The clock reads the system's steady clock; the recorder sleeps a little
+// between its readings.
+Recorder::SpinWait RecorderSpinWait() { return Recorder::SpinWait::Sleeping; }
+
 }  // namespace platform::replay

@@ -46,4 +46,7 @@ std::string RecordingFolder(std::string& folder, std::string& /*problem*/) {
   return folder;
 }
 
+// As on the page: a sleep here would keep the one thread busy.
+Recorder::SpinWait RecorderSpinWait() { return Recorder::SpinWait::ByTheHostsClock; }
+
 }  // namespace platform::replay

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+// The system's own delay, in 100 ns units (negative: from now); XP has it.
+extern "C" __declspec(dllimport) long __stdcall NtDelayExecution(unsigned char alertable, ::LARGE_INTEGER* interval);
+
 namespace platform::win32 {
 
 namespace {
@@ -30,14 +33,18 @@ std::uint32_t MultimediaTimer() {
     return now;
   }
   if (++repeats < 2) return now;
-  // With the period of 1 ms held, Sleep(1) ends at one of the timer's next
-  // ticks, as the millisecond changes. Under Wine it lasts about 1.08 ms,
-  // so a step's wait ends up to a millisecond after its 40th millisecond
-  // has begun: a median step of 1.035x its 40 ms instead of 1.021x, for 7%
-  // of a core instead of 95% (the GDI renderer, a loaded machine). A
-  // waitable timer is no finer there, and no finer on Windows either.
+  // The wait for the next millisecond is a fifth of one at a time. Under
+  // Wine Sleep(1) lasts about 1.08 ms, so whole-millisecond sleeps drift
+  // past the millisecond's start and skip a reading every ten or so: the
+  // readings of one running step then step unevenly and no two steps are
+  // alike, which a recording pays for in every frame. Under Wine a short
+  // delay ends as asked (the step's median and 99th percentile are no
+  // worse); on Windows it lasts until the timer's next tick, as the
+  // millisecond changes, as Sleep(1) does with the period of 1 ms held.
   do {
-    ::Sleep(1);
+    ::LARGE_INTEGER interval;
+    interval.QuadPart = -2000;
+    NtDelayExecution(0, &interval);
     now = ::timeGetTime();
   } while (now == lastReading);
   lastReading = now;

@@ -39,4 +39,9 @@ std::string RecordingFolder(std::string& folder, std::string& problem) {
   return folder;
 }
 
+// The Windows clock waits for its next millisecond itself (MultimediaTimer),
+// in short delays; the recorder's own sleep would be a whole millisecond,
+// which under Wine lasts longer and skips readings.
+Recorder::SpinWait RecorderSpinWait() { return Recorder::SpinWait::ByTheHostsClock; }
+
 }  // namespace platform::replay
