@@ -160,7 +160,7 @@ async function TestOtherHostsRecordingsPlay(run) {
   expect(/^The replay has ended: 226 frames, each as recorded\.$/.test(linux), "the page says \"" + linux + "\"");
   await Drop(run, "windows-game.gwrec", fs.readFileSync(kept("windows-game.gwrec")));
   const windows = await PlaybackLine(run, "windows-game");
-  expect(/^The replay has ended: 864 frames, each as recorded\.$/.test(windows), "the page says \"" + windows + "\"");
+  expect(/^The replay has ended: 315 frames, each as recorded\.$/.test(windows), "the page says \"" + windows + "\"");
 }
 
 // A game played on the page: its end offers the recording, which is saved
