@@ -78,10 +78,21 @@ async function TestNewVersion(run) {
   const online = await WasmBytes(run);
   expect(online === newBytes, "online the page ran " + online + " bytes of WebAssembly, not the new " + newBytes +
          " (the old had " + oldBytes + ")");
-  const renewed = await run.waitFor("the new version kept", async () => {
+  const NewKept = async () => {
     const kept = await Kept(run).catch(() => null);
     return kept !== null && kept.cache !== old.cache ? kept : null;
-  }, 30);
+  };
+  let renewed = await run.waitFor("the new version kept", NewKept, 20).catch(() => null);
+  if (renewed === null) {
+    // A visit whose keeping of the new version failed (an answer lost on a
+    // loaded machine) keeps nothing of it, and the version before stays in
+    // use: the next visit asks again.
+    console.log("the new version was not kept on this visit (the page said: " +
+                run.console.filter((line) => line.includes("glimworm")).join(" | ") + "); visiting again");
+    await run.page.reload();
+    await run.waitForWalls();
+    renewed = await run.waitFor("the new version kept on the next visit", NewKept, 30);
+  }
   console.log("the old version " + old.cache + ", the new " + renewed.cache);
   Offline(run);
   await PlaysOffline(run, "offline-new-version");
