@@ -95,8 +95,12 @@ void Prepare(const std::vector<std::string>& arguments) {
     return;
   }
   if (start.command == Command::Info) return;
-  start.player.emplace(start.recording,
-                       start.command == Command::Play ? Player::Pace::Recorded : Player::Pace::AsFastAsItCan);
+  if (start.command == Command::Play) {
+    start.player.emplace(start.recording, Player::Pace::Recorded);
+  } else {
+    start.player.emplace(start.recording, Player::Pace::AsFastAsItCan, Player::PaceWait::Sleeping,
+                         Player::Pictures::Nowhere);
+  }
   InstallAnswerTap(&*start.player);
 }
 

@@ -11,17 +11,17 @@ namespace {
 
 // Passes a call through the session, which makes the real one or not.
 template <typename Call>
-HRESULT Through(SessionTap& session, DisplayCall which, Call call) {
+HRESULT Through(SessionTap& session, DisplayCall which, Call call, Reach reach = Reach::Pictures) {
   return session.DisplayResult(
-      which, [](void* context) { return (*static_cast<Call*>(context))(); }, &call);
+      which, [](void* context) { return (*static_cast<Call*>(context))(); }, &call, reach);
 }
 
 class TappedDisplay;
 
 class TappedSurface final : public IDirectDrawSurface {
  public:
-  TappedSurface(TappedDisplay& display, IDirectDrawSurface* real, bool owned)
-      : display(display), real(real), owned(owned) {}
+  TappedSurface(TappedDisplay& display, IDirectDrawSurface* real, bool owned, bool onScreen)
+      : display(display), real(real), owned(owned), onScreen(onScreen) {}
   ~TappedSurface() override { delete attached; }
 
   HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** surface) override;
@@ -48,6 +48,9 @@ class TappedSurface final : public IDirectDrawSurface {
   // An attached surface lives as long as its chain and takes no reference:
   // its object here is its front's.
   const bool owned;
+  // The primary surface and its back buffer: what is copied onto them or
+  // flipped reaches the screen and nothing else.
+  const bool onScreen;
   TappedSurface* attached = nullptr;
 };
 
@@ -75,7 +78,8 @@ class TappedDisplay final : public IDirectDraw {
       made->Release();
       return result;
     }
-    auto* tapped = new TappedSurface(*this, made, true);
+    const bool primary = description != nullptr && (description->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) != 0;
+    auto* tapped = new TappedSurface(*this, made, true, primary);
     surfaces.push_back(tapped);
     *surface = tapped;
     return result;
@@ -109,7 +113,7 @@ HRESULT TappedSurface::GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** su
   if (result != DD_OK || found == nullptr) return result;
   if (attached == nullptr || attached->real != found) {
     delete attached;
-    attached = new TappedSurface(display, found, false);
+    attached = new TappedSurface(display, found, false, onScreen);
   }
   *surface = attached;
   return result;
@@ -131,12 +135,15 @@ HRESULT TappedSurface::GetSurfaceDesc(DDSURFACEDESC* description) {
 
 HRESULT TappedSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, RECT* sourceRect, DWORD flags) {
   IDirectDrawSurface* from = Real(source);
-  return Through(display.session, DisplayCall::BltFast, [&] { return real->BltFast(x, y, from, sourceRect, flags); });
+  return Through(
+      display.session, DisplayCall::BltFast, [&] { return real->BltFast(x, y, from, sourceRect, flags); },
+      onScreen ? Reach::ScreenOnly : Reach::Pictures);
 }
 
 HRESULT TappedSurface::Flip(IDirectDrawSurface* target, DWORD flags) {
   IDirectDrawSurface* to = Real(target);
-  const HRESULT result = Through(display.session, DisplayCall::Flip, [&] { return real->Flip(to, flags); });
+  const HRESULT result = Through(
+      display.session, DisplayCall::Flip, [&] { return real->Flip(to, flags); }, Reach::ScreenOnly);
   if (result == DD_OK) display.session.FrameShown();
   return result;
 }

@@ -131,7 +131,7 @@ SessionTap::~SessionTap() = default;
 
 HRESULT SessionTap::DisplayMade(HRESULT result, IDirectDraw** displayObject) {
   const HRESULT given = DisplayResult(
-      DisplayCall::DirectDrawCreate, [](void* made) { return *static_cast<HRESULT*>(made); }, &result);
+      DisplayCall::DirectDrawCreate, [](void* made) { return *static_cast<HRESULT*>(made); }, &result, Reach::Pictures);
   if (given != DD_OK || result != DD_OK || displayObject == nullptr || *displayObject == nullptr) {
     // A made object that the game is told was not made is let go of here.
     if (given != DD_OK && result == DD_OK && displayObject != nullptr && *displayObject != nullptr) {
@@ -215,7 +215,7 @@ void Recorder::DataFileOpened(const char* name, DataFile& file) {
   if (dataFiles.size() < MostDataFiles) dataFiles.push_back(DigestOf(name, file));
 }
 
-HRESULT Recorder::DisplayResult(DisplayCall call, RealCall real, void* context) {
+HRESULT Recorder::DisplayResult(DisplayCall call, RealCall real, void* context, Reach /*reach*/) {
   const HRESULT result = real(context);
   writer.DisplayResult(call, static_cast<std::uint32_t>(result));
   return result;
@@ -227,8 +227,8 @@ std::vector<unsigned char> Recorder::Finish(RecordingInfo info) { return writer.
 
 // --- The player ------------------------------------------------------------------
 
-Player::Player(const Recording& recording, Pace pace, PaceWait paceWait)
-    : recording(recording), cursor(recording), pace(pace), paceWait(paceWait) {}
+Player::Player(const Recording& recording, Pace pace, PaceWait paceWait, Pictures pictures)
+    : recording(recording), cursor(recording), pace(pace), paceWait(paceWait), pictures(pictures) {}
 
 void Player::Diverged(std::string how) {
   if (difference.empty()) {
@@ -391,7 +391,7 @@ void Player::PlaybackKey(UINT virtualKey) {
   }
 }
 
-HRESULT Player::DisplayResult(DisplayCall call, RealCall real, void* context) {
+HRESULT Player::DisplayResult(DisplayCall call, RealCall real, void* context, Reach reach) {
   const GivenAnswer* answer = Expect(AnswerKind::DisplayResult, "a display call's result");
   if (answer == nullptr) return real(context);
   if (answer->call != AnyDisplayCall && answer->call != static_cast<std::uint8_t>(call)) {
@@ -405,6 +405,8 @@ HRESULT Player::DisplayResult(DisplayCall call, RealCall real, void* context) {
   // made now; one that went through is made on the real display, which
   // is given the time it needs to take it.
   if (given != DD_OK) return given;
+  // A check shows nothing: what would only reach the screen is not drawn.
+  if (reach == Reach::ScreenOnly && pictures == Pictures::Nowhere) return given;
   HRESULT result = real(context);
   for (int tries = 0; result == DDERR_WASSTILLDRAWING && tries < 5000; ++tries) {
     if (pace == Pace::Recorded && paceWait == PaceWait::Sleeping) {

@@ -24,6 +24,12 @@
 
 namespace platform::replay {
 
+// What a display call changes: pictures the game may read again (a canvas,
+// locked memory, an offscreen surface), or only the screen (a copy onto the
+// flip chain, a flip), which a playback checked with no display leaves
+// undrawn.
+enum class Reach { Pictures, ScreenOnly };
+
 // What both taps share: the display object they put in front of the real
 // one, and the digest of the pictures of the frame under way.
 class SessionTap : public AnswerTap {
@@ -38,7 +44,7 @@ class SessionTap : public AnswerTap {
   // pictures of a canvas that the game has finished with; a flip that
   // showed the frame.
   using RealCall = HRESULT (*)(void* context);
-  virtual HRESULT DisplayResult(DisplayCall call, RealCall real, void* context) = 0;
+  virtual HRESULT DisplayResult(DisplayCall call, RealCall real, void* context, Reach reach) = 0;
   void PictureFinished(const PixelGrid& picture);
   virtual void FrameShown() = 0;
 
@@ -74,7 +80,7 @@ class Recorder final : public SessionTap {
   void PlaybackKey(UINT /*virtualKey*/) override {}
   bool PlaybackPaused() const override { return false; }
 
-  HRESULT DisplayResult(DisplayCall call, RealCall real, void* context) override;
+  HRESULT DisplayResult(DisplayCall call, RealCall real, void* context, Reach reach) override;
   void FrameShown() override;
 
   std::uint32_t Frames() const { return writer.Frames(); }
@@ -97,8 +103,8 @@ class Recorder final : public SessionTap {
 
 class Player final : public SessionTap {
  public:
-  // Shown: at the recorded pace, the pictures on the screen, the keys
-  // steering. Checked: as fast as it can, with no display.
+  // Shown: at the recorded pace, the keys steering. Checked: as fast as it
+  // can.
   enum class Pace { Recorded, AsFastAsItCan };
   // The recording must outlive the player.
   // How the recorded pace is kept: by sleeping, or by reading the host's
@@ -106,7 +112,11 @@ class Player final : public SessionTap {
   // next millisecond itself and gives the page its turn, where a sleep
   // here would keep the page's one thread busy.
   enum class PaceWait { Sleeping, ByTheHostsClock };
-  Player(const Recording& recording, Pace pace, PaceWait paceWait = PaceWait::Sleeping);
+  // Where the pictures go: to the screen, or, for a check where no display
+  // is, nowhere, the copies onto the screen and the flips not made.
+  enum class Pictures { OnTheScreen, Nowhere };
+  Player(const Recording& recording, Pace pace, PaceWait paceWait = PaceWait::Sleeping,
+         Pictures pictures = Pictures::OnTheScreen);
 
   bool GivesAnswers() const override { return state != State::Ended; }
   std::uint32_t MillisecondClock(HostClock host) override;
@@ -120,7 +130,7 @@ class Player final : public SessionTap {
   void PlaybackKey(UINT virtualKey) override;
   bool PlaybackPaused() const override { return paused && state == State::Playing; }
 
-  HRESULT DisplayResult(DisplayCall call, RealCall real, void* context) override;
+  HRESULT DisplayResult(DisplayCall call, RealCall real, void* context, Reach reach) override;
   void FrameShown() override;
 
   // How the playback went, once the game has ended. Faithful: the game asked
@@ -154,6 +164,7 @@ class Player final : public SessionTap {
   AnswerCursor cursor;
   const Pace pace;
   const PaceWait paceWait;
+  const Pictures pictures;
   // Playing: the recording answers. Ending: the host answers, and the next
   // look into the queue asks the game to close. Ended: the host answers
   // everything, the queue's looks too.

@@ -190,7 +190,7 @@ class RecordedGames : public ::testing::Test {
 
   // Plays the recording back on a device with other clocks, another screen
   // and no keys: what the player found comes back, one line each.
-  std::string Play() {
+  std::string Play(Player::Pictures pictures = Player::Pictures::OnTheScreen) {
     std::string report;
     const std::string path = recordingPath;
     const int code = InChild(
@@ -205,16 +205,18 @@ class RecordedGames : public ::testing::Test {
           device.milliseconds = 77777;
           device.wallSeconds = 123456789;
           device.screen = {1024, 768};
-          Player player(recording, Player::Pace::AsFastAsItCan);
+          Player player(recording, Player::Pace::AsFastAsItCan, Player::PaceWait::Sleeping, pictures);
           InstallAnswerTap(&player);
           hosted::InstallHostDevice(&device);
           PlaceTheFirstPellet();
           RunGame(device);
           InstallAnswerTap(nullptr);
-          // Every frame played reached the device's screen.
-          std::fprintf(out, "faithful %d\nframes %llu\nshown all %d\n", player.Faithful() ? 1 : 0,
+          // Whether every frame played reached the device's screen, or how
+          // many pictures did.
+          const bool all = device.shown >= static_cast<int>(player.FramesPlayed());
+          std::fprintf(out, "faithful %d\nframes %llu\nshown %s\n", player.Faithful() ? 1 : 0,
                        static_cast<unsigned long long>(player.FramesPlayed()),
-                       device.shown >= static_cast<int>(player.FramesPlayed()) ? 1 : 0);
+                       all ? "all" : std::to_string(device.shown).c_str());
           if (!player.Difference().empty()) std::fprintf(out, "%s\n", player.Difference().c_str());
           for (const std::string& line : player.DataFileProblems()) std::fprintf(out, "%s\n", line.c_str());
           return 0;
@@ -240,9 +242,11 @@ TEST_F(RecordedGames, PlayBackFrameForFrame) {
     ASSERT_EQ(Record(milliseconds, SecondWithPelletOnTheWay(), frames, levelFrame, score), 0);
     ASSERT_GT(frames, 200);
     ASSERT_GE(score, 2);
-    const std::string played = Play();
     const std::string frameCount = std::to_string(frames);
-    EXPECT_EQ(played, "faithful 1\nframes " + frameCount + "\nshown all 1\n");
+    EXPECT_EQ(Play(), "faithful 1\nframes " + frameCount + "\nshown all\n");
+    // Checked with the pictures going nowhere: the same frames, and none
+    // shown but the one the set-up drew on the screen itself.
+    EXPECT_EQ(Play(Player::Pictures::Nowhere), "faithful 1\nframes " + frameCount + "\nshown 1\n");
   }
 }
 
