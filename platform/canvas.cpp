@@ -3,15 +3,84 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "platform/font.h"
 
 namespace platform {
 
+namespace {
+
+long TilesFor(long pixels, int shift) { return (pixels + (1L << shift) - 1) >> shift; }
+
+}  // namespace
+
 PixelGrid::PixelGrid(int w, int h, COLORREF fill)
     : width(w > 0 ? w : 0),
       height(h > 0 ? h : 0),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill),
+      tilesAcross(TilesFor(width, TileShiftX)),
+      tilesDown(TilesFor(height, TileShiftY)),
+      tiles(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>(tilesDown), Tile::Changed) {}
+
+PixelGrid::PixelGrid(const PixelGrid& other)
+    : width(other.width),
+      height(other.height),
+      pixels(other.pixels),
+      tilesAcross(other.tilesAcross),
+      tilesDown(other.tilesDown),
+      tiles(other.tiles.size(), Tile::Changed) {}
+
+PixelGrid::PixelGrid(PixelGrid&& other) noexcept
+    : width(other.width),
+      height(other.height),
+      pixels(std::move(other.pixels)),
+      tilesAcross(other.tilesAcross),
+      tilesDown(other.tilesDown),
+      tiles(std::move(other.tiles)) {
+  MarkAllChanged();
+  other.width = other.height = other.tilesAcross = other.tilesDown = 0;
+  other.pixels.clear();
+  other.tiles.clear();
+}
+
+PixelGrid& PixelGrid::operator=(const PixelGrid& other) {
+  if (this == &other) return *this;
+  width = other.width;
+  height = other.height;
+  pixels = other.pixels;
+  tilesAcross = other.tilesAcross;
+  tilesDown = other.tilesDown;
+  tiles.assign(other.tiles.size(), Tile::Changed);
+  return *this;
+}
+
+PixelGrid& PixelGrid::operator=(PixelGrid&& other) noexcept {
+  if (this == &other) return *this;
+  width = other.width;
+  height = other.height;
+  pixels = std::move(other.pixels);
+  tilesAcross = other.tilesAcross;
+  tilesDown = other.tilesDown;
+  tiles = std::move(other.tiles);
+  MarkAllChanged();
+  other.width = other.height = other.tilesAcross = other.tilesDown = 0;
+  other.pixels.clear();
+  other.tiles.clear();
+  return *this;
+}
+
+void PixelGrid::MarkChanged(int left, int top, int right, int bottom) {
+  if (left >= right || top >= bottom) return;
+  const long firstColumn = left >> TileShiftX;
+  const long lastColumn = (right - 1) >> TileShiftX;
+  for (long row = top >> TileShiftY; row <= (bottom - 1) >> TileShiftY; ++row) {
+    Tile* marks = &tiles[static_cast<std::size_t>(row * tilesAcross)];
+    std::fill(marks + firstColumn, marks + lastColumn + 1, Tile::Changed);
+  }
+}
+
+void PixelGrid::MarkAllChanged() { std::fill(tiles.begin(), tiles.end(), Tile::Changed); }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
   if (dc == nullptr) return CLR_INVALID;
@@ -42,7 +111,13 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
         const long long px = cellLeft + column;
         if (px < 0 || px >= grid.width) continue;
         const bool ink = (rows[row] >> (FontCellWidth - 1 - column)) & 1u;
-        grid.At(static_cast<int>(px), static_cast<int>(py)) = ink ? dc->textColour : dc->backgroundColour;
+        // The same text written again (the pause's, every frame) changes
+        // nothing and marks nothing.
+        COLORREF& pixel = grid.At(static_cast<int>(px), static_cast<int>(py));
+        const COLORREF colour = ink ? dc->textColour : dc->backgroundColour;
+        if (pixel == colour) continue;
+        pixel = colour;
+        grid.MarkChanged(static_cast<int>(px), static_cast<int>(py));
       }
     }
   }
@@ -66,6 +141,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
     COLORREF* row = &grid.At(0, py);
     std::fill(row + left, row + right, colour);
   }
+  grid.MarkChanged(left, top, right, bottom);
   return 1;
 }
 

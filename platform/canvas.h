@@ -20,10 +20,27 @@ constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
   return COLORREF{red} | (COLORREF{green} << 8) | (COLORREF{blue} << 16);
 }
 
-// The pixels of a surface, row by row from the top-left corner.
+// The pixels of a surface, row by row from the top-left corner, and which
+// of its tiles have changed since the changes were last taken, so that a
+// picture's digest (a recorded game's, once a frame) looks again only at
+// what was drawn. Whatever writes pixels marks their tiles; a grid made,
+// copied or moved has every tile changed.
 struct PixelGrid {
+  // A tile is 64 pixels across and 8 rows down; those at the right and
+  // bottom edges may be smaller.
+  static constexpr int TileShiftX = 6;
+  static constexpr int TileShiftY = 3;
+  // Not a character type, whose stores the compiler must assume may change
+  // the sizes: SetPixel marks a tile with every pixel.
+  enum class Tile : std::uint8_t { Unchanged, Changed };
+
   PixelGrid() = default;
   PixelGrid(int width, int height, COLORREF fill = 0);
+  PixelGrid(const PixelGrid& other);
+  PixelGrid(PixelGrid&& other) noexcept;
+  PixelGrid& operator=(const PixelGrid& other);
+  PixelGrid& operator=(PixelGrid&& other) noexcept;
+  ~PixelGrid() = default;
 
   bool Contains(int x, int y) const {
     // One unsigned comparison per axis: a negative coordinate becomes a
@@ -34,6 +51,16 @@ struct PixelGrid {
   COLORREF& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
+  // The tile of a pixel inside the grid has changed.
+  void MarkChanged(int x, int y) {
+    tiles[static_cast<std::size_t>(y >> TileShiftY) * tilesAcross + static_cast<std::size_t>(x >> TileShiftX)] =
+        Tile::Changed;
+  }
+  // Every tile that a rectangle inside the grid touches (right and bottom
+  // edges excluded) has changed.
+  void MarkChanged(int left, int top, int right, int bottom);
+  void MarkAllChanged();
+
   // The sizes are deliberately not `int`: C++ lets a store through a
   // COLORREF (an unsigned int) change an `int`, so with int sizes the
   // compiler read them again after every pixel written, and the level load,
@@ -41,6 +68,10 @@ struct PixelGrid {
   long width = 0;
   long height = 0;
   std::vector<COLORREF> pixels;
+  // One for each tile, rows of tiles from the top.
+  long tilesAcross = 0;
+  long tilesDown = 0;
+  std::vector<Tile> tiles;
 };
 
 // A drawing context on a pixel grid. It lives for one frame; the pixels
@@ -77,6 +108,7 @@ inline COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   PixelGrid& grid = *dc->grid;
   if (!grid.Contains(x, y)) return CLR_INVALID;
   grid.At(x, y) = colour;
+  grid.MarkChanged(x, y);
   return colour;
 }
 

@@ -25,6 +25,7 @@ BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
       const long long fromX = sourceX + column * sourceWidth / width;
       if (toX < 0 || toX >= to.width || fromX < 0 || fromX >= from->width) continue;
       to.At(static_cast<int>(toX), static_cast<int>(toY)) = from->At(static_cast<int>(fromX), static_cast<int>(fromY));
+      to.MarkChanged(static_cast<int>(toX), static_cast<int>(toY));
     }
   }
   return 1;

@@ -399,6 +399,7 @@ HRESULT HostedSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, REC
       }
     }
   }
+  grid.MarkChanged(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + width, static_cast<int>(y) + height);
   if (kind == SurfaceKind::Primary) owner.Show(grid);
   return DD_OK;
 }
@@ -410,6 +411,8 @@ HRESULT HostedSurface::Flip(IDirectDrawSurface* target, DWORD /*flags*/) {
   if (Busy() || backBuffer->Busy()) return DDERR_SURFACEBUSY;
   if (owner.Screen().StillDrawing()) return DDERR_WASSTILLDRAWING;
   std::swap(grid.pixels, backBuffer->grid.pixels);
+  grid.MarkAllChanged();
+  backBuffer->grid.MarkAllChanged();
   owner.Screen().Flipped(grid);
   return DD_OK;
 }

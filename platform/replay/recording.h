@@ -90,6 +90,11 @@ struct Stretch {
   std::uint32_t digest = 0;
 };
 
+// The format's version that this build writes and reads; a file of a later
+// version is refused by name. Format 1 differs from 2 only in its frames'
+// digests: each picture digested whole.
+inline constexpr std::uint16_t FormatVersion = 2;
+
 // The recording's own data: where and when it was made, and how the game
 // stood at its end.
 struct RecordingInfo {
@@ -112,16 +117,14 @@ struct DataFileDigest {
 };
 
 struct Recording {
+  // The format's version it was read from (FormatVersion for one made here).
+  std::uint16_t version = FormatVersion;
   RecordingInfo info;
   std::vector<DataFileDigest> dataFiles;
   std::vector<Answer> answers;
   std::vector<RecordedMessage> messages;
   std::vector<Stretch> stretches;
 };
-
-// The format's version that this build writes and reads; a file of a later
-// version is refused by name.
-inline constexpr std::uint16_t FormatVersion = 1;
 
 // Bounds on what a recording may hold, so that no file can take the
 // reader's memory or keep a playback going for ever. A ten-minute game is

@@ -265,6 +265,7 @@ bool Decode(const unsigned char* data, std::size_t size, Recording& recording, s
     return Refuse(problem, "was made by a later version of Glimworm (format " + std::to_string(version) +
                                "; this one reads format " + std::to_string(FormatVersion) + " and earlier)");
   if (version == 0) return Refuse(problem, Damaged + "its format's version is 0");
+  recording.version = version;
   if (length > LargestRecordingBytes)
     return Refuse(problem, "holds an absurd count: it claims " + std::to_string(length) +
                                " bytes, more than a recording may have (" + std::to_string(LargestRecordingBytes) +

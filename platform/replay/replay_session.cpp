@@ -92,38 +92,6 @@ const char* AnswerKindWords(AnswerKind kind) {
   return "an answer";
 }
 
-std::uint32_t PictureDigest(const PixelGrid& picture) {
-  // Four lanes of multiply and rotate over pairs of pixels: fast enough to
-  // digest two pictures a frame many thousand frames a second, and any
-  // changed pixel changes the digest. The lanes are kept apart so that
-  // their multiplications overlap.
-  constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t lane0 = 0x243F6A8885A308D3ull ^ static_cast<std::uint64_t>(picture.width);
-  std::uint64_t lane1 = 0x13198A2E03707344ull ^ static_cast<std::uint64_t>(picture.height);
-  std::uint64_t lane2 = 0xA4093822299F31D0ull;
-  std::uint64_t lane3 = 0x082EFA98EC4E6C89ull;
-  const auto mix = [](std::uint64_t lane, const COLORREF* pair) {
-    const std::uint64_t value = static_cast<std::uint64_t>(pair[0]) | static_cast<std::uint64_t>(pair[1]) << 32;
-    const std::uint64_t mixed = (lane ^ value) * Multiplier;
-    return (mixed << 29) | (mixed >> 35);
-  };
-  const std::size_t count = picture.pixels.size();
-  const COLORREF* pixels = picture.pixels.data();
-  std::size_t at = 0;
-  for (; at + 8 <= count; at += 8) {
-    lane0 = mix(lane0, pixels + at);
-    lane1 = mix(lane1, pixels + at + 2);
-    lane2 = mix(lane2, pixels + at + 4);
-    lane3 = mix(lane3, pixels + at + 6);
-  }
-  std::uint64_t digest = lane0 ^ (lane1 * 3) ^ (lane2 * 5) ^ (lane3 * 7);
-  for (; at < count; ++at) digest = ((digest ^ pixels[at]) * Multiplier) ^ (digest >> 31);
-  digest ^= digest >> 33;
-  digest *= 0xFF51AFD7ED558CCDull;
-  digest ^= digest >> 33;
-  return static_cast<std::uint32_t>(digest ^ (digest >> 32));
-}
-
 // --- Both taps -----------------------------------------------------------------
 
 SessionTap::SessionTap() = default;
@@ -144,9 +112,9 @@ HRESULT SessionTap::DisplayMade(HRESULT result, IDirectDraw** displayObject) {
   return DD_OK;
 }
 
-void SessionTap::PictureFinished(const PixelGrid& picture) {
-  frameDigest =
-      Crc32(reinterpret_cast<const unsigned char*>(&frameDigest), sizeof frameDigest) ^ PictureDigest(picture);
+void SessionTap::PictureFinished(PixelGrid& picture) {
+  const std::uint32_t pictureDigest = wholePictures ? WholePictureDigest(picture) : digests.Of(picture);
+  frameDigest = Crc32(reinterpret_cast<const unsigned char*>(&frameDigest), sizeof frameDigest) ^ pictureDigest;
 }
 
 std::uint32_t SessionTap::TakeFrameDigest() {
@@ -228,7 +196,9 @@ std::vector<unsigned char> Recorder::Finish(RecordingInfo info) { return writer.
 // --- The player ------------------------------------------------------------------
 
 Player::Player(const Recording& recording, Pace pace, PaceWait paceWait, Pictures pictures)
-    : recording(recording), cursor(recording), pace(pace), paceWait(paceWait), pictures(pictures) {}
+    : recording(recording), cursor(recording), pace(pace), paceWait(paceWait), pictures(pictures) {
+  if (recording.version == 1) DigestWholePictures();
+}
 
 void Player::Diverged(std::string how) {
   if (difference.empty()) {

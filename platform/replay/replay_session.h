@@ -19,6 +19,7 @@
 
 #include "platform/answer_tap.h"
 #include "platform/replay/answer_cursor.h"
+#include "platform/replay/picture_digest.h"
 #include "platform/replay/recording.h"
 #include "platform/replay/recording_writer.h"
 
@@ -45,20 +46,20 @@ class SessionTap : public AnswerTap {
   // showed the frame.
   using RealCall = HRESULT (*)(void* context);
   virtual HRESULT DisplayResult(DisplayCall call, RealCall real, void* context, Reach reach) = 0;
-  void PictureFinished(const PixelGrid& picture);
+  void PictureFinished(PixelGrid& picture);
   virtual void FrameShown() = 0;
 
  protected:
   // The digest of the frame's pictures so far; a new frame starts it again.
   std::uint32_t TakeFrameDigest();
+  // A recording of format 1 digests each picture whole.
+  void DigestWholePictures() { wholePictures = true; }
 
  private:
   std::uint32_t frameDigest = 0;
+  PictureDigests digests;
+  bool wholePictures = false;
 };
-
-// The digest of one picture: its size and each pixel's exact colour, the
-// same on every host.
-std::uint32_t PictureDigest(const PixelGrid& picture);
 
 class Recorder final : public SessionTap {
  public:

@@ -133,6 +133,7 @@ long ReconcileGrid(PixelGrid& grid, const PixelFormat& format, const unsigned ch
       COLORREF& colour = grid.pixels[static_cast<std::size_t>(y * grid.width + x)];
       if (PackColor(format, colour) == pixel) continue;
       colour = UnpackPixel(format, pixel);
+      grid.MarkChanged(static_cast<int>(x), static_cast<int>(y));
       ++changed;
     }
   }

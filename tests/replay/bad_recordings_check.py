@@ -28,7 +28,7 @@ def main():
     with open(good, "rb") as f:
         recording = f.read()
     later = bytearray(recording)
-    later[8:10] = struct.pack("<H", 2)
+    later[8:10] = struct.pack("<H", 9)
     damaged = bytearray(recording)
     damaged[40] ^= 0x55
     cases = {

@@ -138,10 +138,10 @@ const BadFile BadFiles[] = {
     {"LaterVersion",
      [] {
        Bytes file = GoodFile();
-       file[8] = 2;
+       file[8] = 3;
        return Sealed(file);
      },
-     "was made by a later version of Glimworm (format 2; this one reads format 1 and earlier)"},
+     "was made by a later version of Glimworm (format 3; this one reads format 2 and earlier)"},
     {"VersionZero",
      [] {
        Bytes file = GoodFile();
