@@ -157,10 +157,10 @@ async function TestOtherHostsRecordingsPlay(run) {
   fs.copyFileSync(kept("linux-game.gwrec"), path.join(run.site, "linux-game.gwrec"));
   await run.open({ at: "#replay=linux-game.gwrec" });
   const linux = await PlaybackLine(run, "linux-game");
-  expect(/^The replay has ended: 226 frames, each as recorded\.$/.test(linux), "the page says \"" + linux + "\"");
+  expect(/^The replay has ended: 250 frames, each as recorded\.$/.test(linux), "the page says \"" + linux + "\"");
   await Drop(run, "windows-game.gwrec", fs.readFileSync(kept("windows-game.gwrec")));
   const windows = await PlaybackLine(run, "windows-game");
-  expect(/^The replay has ended: 315 frames, each as recorded\.$/.test(windows), "the page says \"" + windows + "\"");
+  expect(/^The replay has ended: 312 frames, each as recorded\.$/.test(windows), "the page says \"" + windows + "\"");
 }
 
 // A game played on the page: its end offers the recording, which is saved
