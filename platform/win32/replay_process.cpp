@@ -1,19 +1,35 @@
-// The Windows side of glimworm-replay: the arguments as the system's
-// run-time has them, the host's name, and the folder of recordings, the
-// program's own.
-//
-// A playback checked on Windows shows its pictures: the Windows back end
-// draws with the real DirectDraw, which the system always has a screen for.
+// The Windows side of glimworm-replay: the process with no display, the
+// arguments as the system's run-time has them, the host's name, and the
+// folder of recordings, the program's own.
 #include "platform/replay/replay_process.h"
 
 #include <string>
 #include <vector>
 
+#include "platform/shared/memory_display.h"
+#include "platform/win32/window_object.h"
 #include "platform/win32/windows_bridge.h"
 
 namespace platform::replay {
 
-void StartProcessWithoutDisplay(int argumentCount, char** arguments) { StartProcess(argumentCount, arguments); }
+namespace {
+
+// The message box's text has gone to standard error already; there is no
+// one to close a box.
+int NoBox(platform::HWND /*window*/, const char* /*text*/, const char* /*caption*/, UINT /*type*/) { return IDOK; }
+
+}  // namespace
+
+// A check shows nothing and takes no screen, even on a desktop: the window
+// is message-only and never shown, and the display is the one in memory, so
+// that no cooperative level is set and no display mode changed. It runs
+// where the system has no display at all.
+void StartProcessWithoutDisplay(int argumentCount, char** arguments) {
+  StartProcess(argumentCount, arguments);
+  win32::KeepWindowsUnseen();
+  ReplaceDirectDrawCreate(CreateMemoryDirectDraw);
+  ReplaceMessageBox(NoBox);
+}
 
 std::vector<std::string> EarlyArguments() {
   // The run-time splits the command line before any static object is built.

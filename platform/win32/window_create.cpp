@@ -20,6 +20,8 @@ std::unordered_set<platform::HWND> liveWindows;
 
 int gameCalls = 0;
 
+bool windowsUnseen = false;
+
 // Who answers a message that the system hands the window. While a recording
 // is made the system's own messages are noted as they are handed on; while
 // one plays back they are the recording's to give, and the system's go to
@@ -43,6 +45,8 @@ Hearer WhoHears(platform::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM
 }  // namespace
 
 namespace win32 {
+
+void KeepWindowsUnseen() { windowsUnseen = true; }
 
 GameCall::GameCall() { ++gameCalls; }
 GameCall::~GameCall() { --gameCalls; }
@@ -116,8 +120,16 @@ platform::HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DW
                                LPVOID creationData) {
   // A window without a module is the program's own, as its classes are.
   ::HINSTANCE module = instance != nullptr ? win32::SystemModule(instance) : ::GetModuleHandleA(nullptr);
+  ::HWND parentHandle = win32::SystemWindow(parent);
+  if (windowsUnseen) {
+    // A message-only window has its messages and no place on any screen.
+    // (The system's HWND_MESSAGE, which names its handle type, the game's
+    // in this namespace.)
+    parentHandle = reinterpret_cast<::HWND>(static_cast<::LONG_PTR>(-3));
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
+  }
   const win32::GameCall call;
-  ::HWND handle = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, win32::SystemWindow(parent),
+  ::HWND handle = ::CreateWindowExA(exStyle, className, title, style, x, y, width, height, parentHandle,
                                     static_cast<::HMENU>(menu), module, creationData);
   if (handle == nullptr) {
     // Without its window the game cannot be played.
@@ -136,6 +148,15 @@ BOOL ShowWindow(platform::HWND window, int showCommand) {
   // The activation that showing the window brings comes again by itself, as
   // it does on every host.
   const win32::GameCall call;
+  if (windowsUnseen) {
+    // Shown, the window would have been activated, which is what the game
+    // waits for before its first frame: the program hears of it as it would
+    // then, and the window stays where nothing shows it.
+    if (showCommand != SW_HIDE) {
+      ::SendMessageA(handle, WM_ACTIVATEAPP, TRUE, static_cast<::LPARAM>(::GetCurrentThreadId()));
+    }
+    return 0;
+  }
   const BOOL wasVisible = ::ShowWindow(handle, showCommand);
   // A shown game window takes the keyboard: without a window manager to
   // give it, the keys would go nowhere.

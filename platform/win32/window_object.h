@@ -37,6 +37,12 @@ platform::WNDPROC ProcedureOf(::HWND handle);
 // posted is the game's, and a playback takes it as Escape.
 bool ConsoleAskedToEnd();
 
+// From now on the game's windows are never shown and take no keyboard: a
+// window is made message-only, which no screen ever shows, and showing it
+// gives the program the activation that a shown window would have brought.
+// For a recording checked where no display is.
+void KeepWindowsUnseen();
+
 // Held while one of the game's own calls runs that brings messages to its
 // procedure (DispatchMessageA, SendMessageA, DefWindowProcA, CreateWindowExA,
 // DestroyWindow, ShowWindow, UpdateWindow): what the system sends meanwhile comes again by itself when
