@@ -6,6 +6,7 @@
 // from it, and the system's queue only steers the playback: its keys pause
 // and end it, and the system's own messages get their default handling.
 #include "platform/answer_tap.h"
+#include "platform/win32/performance_counter.h"
 #include "platform/win32/window_object.h"
 
 namespace platform {
@@ -65,8 +66,22 @@ constexpr ::DWORD InactiveWait = 50;
 // reaches the game, and nothing that the game posted (its close request,
 // its characters, its quit message) goes back to the system: the recording
 // has those.
+//
+// A check's window is never shown and hears no keys (KeepWindowsUnseen):
+// the system's queue holds only what the game posted and the system's own,
+// and a look into it at each of the game's looks, each a call into the
+// system, took most of a check's time (under Wine, 0.9 s of the 1.1 s that
+// a ten-minute game took). It is looked into once in CheckSteerInterval.
+constexpr double CheckSteerInterval = 10.0;  // milliseconds
+
 void SteerPlayback(AnswerTap& tap) {
   if (win32::ConsoleAskedToEnd()) tap.PlaybackKey(VK_ESCAPE);
+  if (win32::WindowsUnseen()) {
+    static double lastSteered = 0.0;
+    const double now = win32::PerformanceCounterMilliseconds();
+    if (now - lastSteered < CheckSteerInterval) return;
+    lastSteered = now;
+  }
   ::MSG system{};
   while (::PeekMessageA(&system, nullptr, 0, 0, PM_REMOVE) != 0) {
     switch (system.message) {

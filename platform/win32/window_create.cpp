@@ -47,6 +47,7 @@ Hearer WhoHears(platform::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM
 namespace win32 {
 
 void KeepWindowsUnseen() { windowsUnseen = true; }
+bool WindowsUnseen() { return windowsUnseen; }
 
 GameCall::GameCall() { ++gameCalls; }
 GameCall::~GameCall() { --gameCalls; }

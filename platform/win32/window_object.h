@@ -42,6 +42,7 @@ bool ConsoleAskedToEnd();
 // gives the program the activation that a shown window would have brought.
 // For a recording checked where no display is.
 void KeepWindowsUnseen();
+bool WindowsUnseen();
 
 // Held while one of the game's own calls runs that brings messages to its
 // procedure (DispatchMessageA, SendMessageA, DefWindowProcA, CreateWindowExA,
