@@ -85,11 +85,19 @@ class AnswerTap {
   // end lets the host run and hands its keys on.
   virtual void PlaybackKey(UINT virtualKey) = 0;
   virtual bool PlaybackPaused() const = 0;
+
+  // The process is about to end at once, without the game's orderly end
+  // (the connection to the display broke, and nothing can wake a thread
+  // that waits on it): a recording under way is kept as far as it goes.
+  // Called by the back end that ends it, on whichever thread the end came
+  // to, while the game's thread may be anywhere; the process ends when it
+  // returns.
+  virtual void EndsAtOnce() {}
 };
 
 // Puts a tap in place (null: none). The program that records or plays puts
 // it in place before the game's static objects are built, and takes it away
-// once the game has ended.
+// once the game has ended. Any thread may ask for the tap in place.
 void InstallAnswerTap(AnswerTap* tap);
 AnswerTap* CurrentAnswerTap();
 

@@ -61,6 +61,32 @@ Start& TheStart() {
 
 void Line(std::FILE* stream, const std::string& text) { std::fprintf(stream, "glimworm-replay: %s\n", text.c_str()); }
 
+// The recording's information as the program knows it, before the game's
+// standing at its end.
+RecordingInfo TheRecordingInfo(const Start& start) {
+  RecordingInfo info;
+  info.host = HostName();
+  info.build = std::string(GLIMWORM_VERSION) + " (" + GLIMWORM_BUILD_TYPE + ")";
+  info.madeAt = start.madeAt;
+  return info;
+}
+
+void GameStanding(std::int32_t& score, std::int32_t& lives) {
+  score = TheBoard.score;
+  lives = TheBoard.lives;
+}
+
+int KeepRecording(const Start& start, const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end);
+
+// The process ends at once (the display went away): the recording so far is
+// written before it does, and the lines are out before the end, which
+// flushes nothing.
+void KeepEndedAtOnce(const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end) {
+  KeepRecording(TheStart(), bytes, frames, end);
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
 void Prepare(const std::vector<std::string>& arguments) {
   Start& start = TheStart();
   start.prepared = true;
@@ -86,6 +112,8 @@ void Prepare(const std::vector<std::string>& arguments) {
   start.madeAt = CalendarSeconds();
   if (start.command == Command::Record) {
     start.recorder.emplace(RecorderSpinWait());
+    start.recorder->FollowStanding(GameStanding);
+    start.recorder->KeepWhenEndedAtOnce(TheRecordingInfo(start), KeepEndedAtOnce);
     InstallAnswerTap(&*start.recorder);
     return;
   }
@@ -161,25 +189,14 @@ std::string DefaultRecordingPath(std::uint32_t madeAt, std::string& problem) {
   return path.string();
 }
 
-int Record(Start& start, int argumentCount, char** arguments) {
-  const int exitCode = RunTheGame(argumentCount, arguments, true);
-  RecordingInfo info;
-  info.host = HostName();
-  info.build = std::string(GLIMWORM_VERSION) + " (" + GLIMWORM_BUILD_TYPE + ")";
-  info.madeAt = start.madeAt;
-  info.score = TheBoard.score;
-  info.lives = TheBoard.lives;
+// Writes the recording where it goes and says where; 1 when it could not be
+// written, with the reason.
+int KeepRecording(const Start& start, const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end) {
   // A game that never showed a frame (no display to show it on, no title
   // picture) leaves no recording behind: there is nothing to play.
-  if (start.recorder->Frames() == 0) {
+  if (frames == 0) {
     Line(stderr, "nothing was recorded: the game showed no frame");
-    return exitCode;
-  }
-  const std::vector<unsigned char> bytes = start.recorder->Finish(info);
-  if (bytes.size() > LargestRecordingBytes) {
-    Line(stderr, "the game was too long to record: its recording would take " + std::to_string(bytes.size()) +
-                     " bytes, more than a recording may");
-    return 1;
+    return 0;
   }
   std::string problem;
   std::string path = start.file;
@@ -192,8 +209,22 @@ int Record(Start& start, int argumentCount, char** arguments) {
     Line(stderr, path + " " + problem);
     return 1;
   }
-  Line(stdout, "recorded " + std::to_string(start.recorder->Frames()) + " frames in " + path);
-  return exitCode;
+  std::string said = "recorded " + std::to_string(frames) + " frames in " + path;
+  if (end != RecordingEnd::GamesEnd) said += ", cut off there: " + std::string(CutOffWords(end));
+  Line(stdout, said);
+  return 0;
+}
+
+int Record(Start& start, int argumentCount, char** arguments) {
+  const int exitCode = RunTheGame(argumentCount, arguments, true);
+  RecordingInfo info = TheRecordingInfo(start);
+  info.score = TheBoard.score;
+  info.lives = TheBoard.lives;
+  Recorder& recorder = *start.recorder;
+  const std::uint32_t frames = recorder.Frames();
+  const RecordingEnd end = recorder.CutOff() ? RecordingEnd::TooLong : RecordingEnd::GamesEnd;
+  const std::vector<unsigned char> bytes = frames > 0 ? recorder.Finish(info) : std::vector<unsigned char>();
+  return KeepRecording(start, bytes, frames, end) != 0 ? 1 : exitCode;
 }
 
 int Play(Start& start, int argumentCount, char** arguments) {
@@ -208,6 +239,15 @@ int Play(Start& start, int argumentCount, char** arguments) {
   if (player.StoppedByPlayer()) {
     std::printf("the playback was ended after %llu frames\n", static_cast<unsigned long long>(player.FramesPlayed()));
     return check ? 1 : 0;
+  }
+  // A recording cut off is checked to its cut: whatever came after it was
+  // never recorded, and is neither a fault of the game nor its end.
+  if (player.FaithfulToTheCut()) {
+    std::printf(
+        "%llu frames, each as recorded, up to where the recording was cut off (%s); the rest of the game "
+        "was not recorded\n",
+        static_cast<unsigned long long>(player.FramesPlayed()), CutOffWords(start.recording.info.end));
+    return 0;
   }
   if (!player.Faithful()) {
     std::printf("the game ended after %llu frames, before the recording did\n",
@@ -225,7 +265,12 @@ int Info(const Start& start) {
   const std::uint32_t tenths = info.milliseconds / 100;
   std::printf("length: %u frames, %u:%02u.%u\n", static_cast<unsigned>(info.frames), tenths / 600, tenths / 10 % 60,
               tenths % 10);
-  std::printf("at the end: score %d, lives %d\n", static_cast<int>(info.score), static_cast<int>(info.lives));
+  if (info.end != RecordingEnd::GamesEnd) {
+    std::printf("cut off: %s; the rest of the game was not recorded\n", CutOffWords(info.end));
+    std::printf("at the cut: score %d, lives %d\n", static_cast<int>(info.score), static_cast<int>(info.lives));
+  } else {
+    std::printf("at the end: score %d, lives %d\n", static_cast<int>(info.score), static_cast<int>(info.lives));
+  }
   for (const DataFileDigest& file : start.recording.dataFiles) {
     if (file.size == 0 && file.digest == 0) {
       std::printf("data file: %s (missing)\n", file.name.c_str());

@@ -52,6 +52,13 @@ bool FileIsThere(const char* path) {
   return true;
 }
 
+// How the game stands, for a recording cut off: the score and the lives of
+// its last frame.
+void GameStanding(std::int32_t& score, std::int32_t& lives) {
+  score = TheBoard.score;
+  lives = TheBoard.lives;
+}
+
 // After the process's first constructors, before the game's objects.
 [[gnu::constructor(102)]] void StartTheSession() {
   PageSession& session = Session();
@@ -60,6 +67,7 @@ bool FileIsThere(const char* path) {
     // The page's clock sleeps until the next millisecond itself
     // (platform/web/web_device.cpp).
     session.recorder.emplace(Recorder::SpinWait::ByTheHostsClock);
+    session.recorder->FollowStanding(GameStanding);
     InstallAnswerTap(&*session.recorder);
     return;
   }
@@ -96,9 +104,8 @@ const char* glimworm_web_game_ended() {
     const std::vector<unsigned char> bytes = session.recorder->Finish(info);
     session.recorder.reset();
     std::string problem;
-    if (bytes.size() > LargestRecordingBytes) {
-      session.outcome = "The game was too long to be recorded.";
-    } else if (!WriteRecordingFile(RecordedFile, bytes, problem)) {
+    // A game longer than a recording holds is kept up to there, cut off.
+    if (!WriteRecordingFile(RecordedFile, bytes, problem)) {
       session.outcome = std::string("The recording was not kept: ") + RecordedFile + " " + problem + ".";
     }
   } else if (session.player) {
@@ -109,6 +116,10 @@ const char* glimworm_web_game_ended() {
       session.outcome = "The replay's data files are not these: " + player.DataFileProblems().front() + ".";
     } else if (player.StoppedByPlayer()) {
       session.outcome = "The replay was ended after " + Frames(player.FramesPlayed()) + ".";
+    } else if (player.FaithfulToTheCut()) {
+      session.outcome = "The replay has ended where its recording was cut off (" +
+                        std::string(CutOffWords(session.recording.info.end)) + "): " + Frames(player.FramesPlayed()) +
+                        ", each as recorded.";
     } else if (!player.Faithful()) {
       session.outcome = "The game ended after " + Frames(player.FramesPlayed()) + ", before the replay did.";
     } else {

@@ -10,8 +10,13 @@ namespace platform::replay {
 
 // "GLIMWREC": the file's first eight bytes.
 inline constexpr unsigned char FileMagic[8] = {'G', 'L', 'I', 'M', 'W', 'R', 'E', 'C'};
-// Magic, version (16 bits), flags (16 bits, none yet), the file's length (32 bits).
+// Magic, version (16 bits), flags (16 bits), the file's length (32 bits).
 inline constexpr std::size_t HeaderBytes = 16;
+// The header's flags: a recording cut off before the game's end, and why.
+// At most one is set; a reader refuses flags it does not know, so that no
+// reader takes a recording cut off for a whole game.
+inline constexpr std::uint16_t CutOffEndedAtOnce = 0x0001;  // the game's display went away
+inline constexpr std::uint16_t CutOffTooLong = 0x0002;      // the game went on longer than a recording holds
 // The CRC-32 of everything before it ends the file.
 inline constexpr std::size_t ChecksumBytes = 4;
 

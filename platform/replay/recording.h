@@ -94,9 +94,23 @@ struct Stretch {
 // version is refused by name. Format 1 differs from 2 only in its frames'
 // digests: each picture digested whole.
 inline constexpr std::uint16_t FormatVersion = 2;
+// A recording cut off before the game's end is written as format 3: format
+// 2 with the header's cut-off flags. A reader of format 2 would refuse the
+// flags as damage; it refuses format 3 as of a later version instead, and
+// never takes a recording cut off for a whole game. This build reads
+// formats 1 to 3.
+inline constexpr std::uint16_t CutOffFormatVersion = 3;
+
+// How a recording ends: with the game's own end, or cut off before it,
+// every answer up to the cut kept, so that a game is never lost whole.
+enum class RecordingEnd : std::uint8_t {
+  GamesEnd,     // the game ended as it does, and its end is recorded
+  EndedAtOnce,  // the process was ended at once: the game's display went away
+  TooLong,      // the game went on longer than a recording may hold
+};
 
 // The recording's own data: where and when it was made, and how the game
-// stood at its end.
+// stood at its end (or at the cut, for a recording cut off).
 struct RecordingInfo {
   std::string host;                // "Linux", "Windows", "Browser"
   std::string build;               // the game's version and the build's
@@ -105,6 +119,7 @@ struct RecordingInfo {
   std::uint32_t milliseconds = 0;  // from the first reading of the millisecond clock to the last
   std::int32_t score = 0;
   std::int32_t lives = 0;
+  RecordingEnd end = RecordingEnd::GamesEnd;
   bool operator==(const RecordingInfo&) const = default;
 };
 
@@ -127,9 +142,10 @@ struct Recording {
 };
 
 // Bounds on what a recording may hold, so that no file can take the
-// reader's memory or keep a playback going for ever. A ten-minute game is
-// some 100 KB; these are far beyond any game a player plays.
-inline constexpr std::size_t LargestRecordingBytes = std::size_t{4} << 20;
+// reader's memory or keep a playback going for ever. A running game takes
+// some 20 KB a minute: 32 MiB hold more than a day of play, and a game that
+// goes on longer still is kept up to the bound, cut off there.
+inline constexpr std::size_t LargestRecordingBytes = std::size_t{32} << 20;
 inline constexpr std::uint32_t LongestRun = std::uint32_t{1} << 24;
 inline constexpr std::uint64_t MostFrames = std::uint64_t{1} << 26;
 inline constexpr std::uint64_t MostAnswers = std::uint64_t{1} << 32;

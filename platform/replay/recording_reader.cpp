@@ -261,9 +261,9 @@ bool Decode(const unsigned char* data, std::size_t size, Recording& recording, s
   std::uint32_t length = 0;
   if (!file.Fixed16(version) || !file.Fixed16(flags) || !file.Fixed32(length))
     return Refuse(problem, "is cut short: it ends inside its header");
-  if (version > FormatVersion)
+  if (version > CutOffFormatVersion)
     return Refuse(problem, "was made by a later version of Glimworm (format " + std::to_string(version) +
-                               "; this one reads format " + std::to_string(FormatVersion) + " and earlier)");
+                               "; this one reads format " + std::to_string(CutOffFormatVersion) + " and earlier)");
   if (version == 0) return Refuse(problem, Damaged + "its format's version is 0");
   recording.version = version;
   if (length > LargestRecordingBytes)
@@ -280,13 +280,23 @@ bool Decode(const unsigned char* data, std::size_t size, Recording& recording, s
   ByteReader tail(data + size - ChecksumBytes, ChecksumBytes);
   tail.Fixed32(checksum);
   if (Crc32(data, size - ChecksumBytes) != checksum) return Refuse(problem, Damaged + "its checksum does not match");
-  if (flags != 0) return Refuse(problem, Damaged + "its header has flags this version does not know");
+  // A recording cut off says so, and why, from format 3 on; no other flags
+  // are known.
+  RecordingEnd end = RecordingEnd::GamesEnd;
+  if (flags == CutOffEndedAtOnce && version >= CutOffFormatVersion) {
+    end = RecordingEnd::EndedAtOnce;
+  } else if (flags == CutOffTooLong && version >= CutOffFormatVersion) {
+    end = RecordingEnd::TooLong;
+  } else if (flags != 0) {
+    return Refuse(problem, Damaged + "its header has flags this version does not know");
+  }
 
   ByteReader body(nullptr, 0);
   file.Part(file.Left() - ChecksumBytes, body);
   ByteReader info(nullptr, 0), dataFiles(nullptr, 0), play(nullptr, 0);
   if (!ReadSectionHeader(body, InfoSection, "INFO", info, problem) || !ReadInfo(info, recording.info, problem))
     return false;
+  recording.info.end = end;
   if (!ReadSectionHeader(body, DataSection, "DATA", dataFiles, problem) ||
       !ReadDataFiles(dataFiles, recording.dataFiles, problem))
     return false;

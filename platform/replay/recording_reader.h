@@ -2,7 +2,9 @@
 // whole, sound recording of this version or an earlier one: a file cut
 // short, damaged, of a later version, of absurd counts or sizes, or not a
 // recording at all. What it takes in memory is bounded by the file's size,
-// which is bounded itself (LargestRecordingBytes).
+// which is bounded itself (LargestRecordingBytes). A recording cut off
+// before the game's end is a sound one, that says so (RecordingInfo::end):
+// it holds the game up to the cut.
 #pragma once
 
 #include <cstddef>

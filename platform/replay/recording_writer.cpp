@@ -23,9 +23,39 @@ void Section(ByteWriter& out, std::uint32_t name, const std::vector<unsigned cha
   out.Bytes(payload);
 }
 
+// What a file holds besides its play section, at most: the header, the
+// sections' names and lengths, the information with its two longest texts,
+// the most data files with the longest names, the checksum.
+constexpr std::size_t MostBytesBesidesPlay =
+    HeaderBytes + 3 * 8 + (2 * 256 + 8 + 4 * 4) + (1 + MostDataFiles * (256 + 8 + 8)) + ChecksumBytes;
+// Room kept in the play section for what may still come after the last
+// look at its size: the records of one answer or frame's end (a run closed
+// and a message's), and then the run being gathered and the frames again
+// not yet written.
+constexpr std::size_t PlayRoomKept = 128;
+
 }  // namespace
 
+RecordingWriter::RecordingWriter(RecordingBounds bounds) : bounds(bounds) {}
+
+bool RecordingWriter::Fits() const {
+  const std::size_t room =
+      bounds.bytes > MostBytesBesidesPlay + PlayRoomKept ? bounds.bytes - MostBytesBesidesPlay - PlayRoomKept : 0;
+  return play.size() + frame.size() <= room;
+}
+
+bool RecordingWriter::Room() {
+  if (full || finished) return false;
+  if (answers >= bounds.answers || !Fits()) {
+    full = true;
+    return false;
+  }
+  ++answers;
+  return true;
+}
+
 void RecordingWriter::ClockReading(int clock, std::uint32_t reading) {
+  if (!Room()) return;
   if (clock == 0 && !anyReading) {
     anyReading = true;
     firstMilliseconds = reading;
@@ -53,6 +83,7 @@ void RecordingWriter::ClockReading(int clock, std::uint32_t reading) {
 }
 
 void RecordingWriter::QueueEmpty() {
+  if (!Room()) return;
   if (run.open && run.answer.kind == AnswerKind::QueueEmpty && run.answer.count < LongestRun) {
     ++run.answer.count;
     return;
@@ -63,6 +94,7 @@ void RecordingWriter::QueueEmpty() {
 }
 
 void RecordingWriter::DisplayResult(DisplayCall displayCall, std::uint32_t result) {
+  if (!Room()) return;
   const std::uint8_t call = result == 0 ? AnyDisplayCall : static_cast<std::uint8_t>(displayCall);
   const Answer& open = run.answer;
   if (run.open && open.kind == AnswerKind::DisplayResult && open.call == call && open.value == result &&
@@ -78,6 +110,7 @@ void RecordingWriter::DisplayResult(DisplayCall displayCall, std::uint32_t resul
 }
 
 void RecordingWriter::ScreenMetric(std::uint32_t index, std::int32_t value) {
+  if (!Room()) return;
   const Answer& open = run.answer;
   if (run.open && open.kind == AnswerKind::ScreenMetric && open.value == index && open.more == value &&
       open.count < LongestRun) {
@@ -92,6 +125,7 @@ void RecordingWriter::ScreenMetric(std::uint32_t index, std::int32_t value) {
 }
 
 void RecordingWriter::QueueMessage(QueueCall call, const RecordedMessage& message) {
+  if (!Room()) return;
   Close();
   const std::uint8_t flags =
       static_cast<std::uint8_t>((call == QueueCall::Get ? MessageTaken : 0) | (message.toWindow ? MessageToWindow : 0));
@@ -99,6 +133,7 @@ void RecordingWriter::QueueMessage(QueueCall call, const RecordedMessage& messag
 }
 
 void RecordingWriter::SentMessage(const RecordedMessage& message) {
+  if (!Room()) return;
   Close();
   WriteMessage(static_cast<std::uint8_t>(RecordTag::SentMessage), message.toWindow ? MessageToWindow : 0, message,
                false);
@@ -174,6 +209,12 @@ void RecordingWriter::WriteRepeats() {
 }
 
 void RecordingWriter::EndFrame(std::uint32_t digest) {
+  if (full || finished) return;
+  if (frames >= bounds.frames || !Fits()) {
+    // The frame's answers stay, the last the recording holds.
+    full = true;
+    return;
+  }
   Close();
   ByteWriter out(play);
   const bool sameDigest = frames > 0 && digest == lastDigest;
@@ -225,8 +266,10 @@ std::vector<unsigned char> RecordingWriter::Finish(RecordingInfo info, const std
     out.Bytes(frame);
     frame.clear();
   }
+  finished = true;
   info.frames = frames;
   info.milliseconds = anyReading ? lastReading[0] - firstMilliseconds : 0;
+  if (full) info.end = RecordingEnd::TooLong;
 
   std::vector<unsigned char> infoBytes;
   ByteWriter infoOut(infoBytes);
@@ -251,8 +294,18 @@ std::vector<unsigned char> RecordingWriter::Finish(RecordingInfo info, const std
   std::vector<unsigned char> file;
   ByteWriter out(file);
   for (unsigned char byte : FileMagic) out.Byte(byte);
-  out.Fixed16(FormatVersion);
-  out.Fixed16(0);
+  out.Fixed16(info.end == RecordingEnd::GamesEnd ? FormatVersion : CutOffFormatVersion);
+  switch (info.end) {
+    case RecordingEnd::GamesEnd:
+      out.Fixed16(0);
+      break;
+    case RecordingEnd::EndedAtOnce:
+      out.Fixed16(CutOffEndedAtOnce);
+      break;
+    case RecordingEnd::TooLong:
+      out.Fixed16(CutOffTooLong);
+      break;
+  }
   const std::size_t length = HeaderBytes + 3 * 8 + infoBytes.size() + dataBytes.size() + play.size() + ChecksumBytes;
   out.Fixed32(static_cast<std::uint32_t>(length));
   Section(out, InfoSection, infoBytes);

@@ -1,8 +1,13 @@
 // Writes a recording as the game is played: the recorder hands over each
 // answer as the game gets it and the end of each frame, and at the end of
 // the game the whole file is made at once.
+//
+// A recording never grows beyond what a reader takes: a game that goes on
+// longer is cut off where the next answer would not fit, and what came
+// before is kept, so that the file is made all the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +16,18 @@
 
 namespace platform::replay {
 
+// What a recording may hold at most: recording.h's bounds, or a test's
+// smaller ones.
+struct RecordingBounds {
+  std::size_t bytes = LargestRecordingBytes;
+  std::uint64_t frames = MostFrames;
+  std::uint64_t answers = MostAnswers;
+};
+
 class RecordingWriter {
  public:
+  explicit RecordingWriter(RecordingBounds bounds = {});
+
   void MillisecondClock(std::uint32_t reading) { ClockReading(0, reading); }
   void WallClock(std::uint32_t reading) { ClockReading(1, reading); }
   void QueueEmpty();
@@ -24,9 +39,15 @@ class RecordingWriter {
   void EndFrame(std::uint32_t digest);
 
   std::uint32_t Frames() const { return frames; }
+  // The answers the recording holds.
+  std::uint64_t Answers() const { return answers; }
+  // Whether the recording has reached a bound and holds nothing after it.
+  bool CutOff() const { return full; }
 
   // The whole file: `info` as given, but for the frames and the length in
-  // milliseconds, which the writer counted; the data files as given.
+  // milliseconds, which the writer counted, and for its end, which is the
+  // cut of a recording that reached a bound; the data files as given. The
+  // writer takes nothing after it.
   std::vector<unsigned char> Finish(RecordingInfo info, const std::vector<DataFileDigest>& dataFiles);
 
  private:
@@ -37,6 +58,10 @@ class RecordingWriter {
   };
 
   void ClockReading(int clock, std::uint32_t reading);
+  // Whether the play section has room for one more record; whether one
+  // more answer fits (if not, the recording is cut off here).
+  bool Fits() const;
+  bool Room();
   void Open(const Answer& answer);
   void Close();
   void WriteRepeats();
@@ -55,6 +80,12 @@ class RecordingWriter {
   std::uint32_t lastDigest = 0;
   std::uint32_t repeats = 0;  // frames again with the same digest, not yet written
   std::uint32_t frames = 0;
+  // The bounds, the answers taken, and whether the recording was cut off
+  // at a bound or has been finished.
+  RecordingBounds bounds;
+  std::uint64_t answers = 0;
+  bool full = false;
+  bool finished = false;
 };
 
 // Writes the bytes to `path` so that a failure leaves nothing half-written

@@ -92,6 +92,18 @@ const char* AnswerKindWords(AnswerKind kind) {
   return "an answer";
 }
 
+const char* CutOffWords(RecordingEnd end) {
+  switch (end) {
+    case RecordingEnd::GamesEnd:
+      break;
+    case RecordingEnd::EndedAtOnce:
+      return "the game's display went away";
+    case RecordingEnd::TooLong:
+      return "the game went on longer than a recording holds";
+  }
+  return "it was not cut off";
+}
+
 // --- Both taps -----------------------------------------------------------------
 
 SessionTap::SessionTap() = default;
@@ -147,17 +159,20 @@ std::uint32_t Recorder::MillisecondClock(HostClock host) {
   anyReading = true;
   lastReading = reading;
   lastAsked = std::chrono::steady_clock::now();
+  std::lock_guard held(lock);
   writer.MillisecondClock(reading);
   return reading;
 }
 
 std::uint32_t Recorder::WallClock(HostClock host) {
   const std::uint32_t reading = host();
+  std::lock_guard held(lock);
   writer.WallClock(reading);
   return reading;
 }
 
 void Recorder::QueueLooked(QueueLook look, const MSG* found) {
+  std::lock_guard held(lock);
   if (found == nullptr) {
     writer.QueueEmpty();
     return;
@@ -168,30 +183,101 @@ void Recorder::QueueLooked(QueueLook look, const MSG* found) {
 bool Recorder::GiveQueueLook(QueueLook /*look*/, HWND /*window*/, MSG* /*message*/) { return false; }
 
 void Recorder::MessageSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard held(lock);
   writer.SentMessage(Recorded(window, message, wParam, lParam));
 }
 
 int Recorder::ScreenMetric(int index, int hostValue) {
+  std::lock_guard held(lock);
   writer.ScreenMetric(static_cast<std::uint32_t>(index), hostValue);
   return hostValue;
 }
 
 void Recorder::DataFileOpened(const char* name, DataFile& file) {
-  for (const DataFileDigest& seen : dataFiles) {
-    if (seen.name == name) return;
+  {
+    std::lock_guard held(lock);
+    for (const DataFileDigest& seen : dataFiles) {
+      if (seen.name == name) return;
+    }
+    if (dataFiles.size() >= MostDataFiles) return;
   }
-  if (dataFiles.size() < MostDataFiles) dataFiles.push_back(DigestOf(name, file));
+  // Read outside the lock: a file may take a while.
+  DataFileDigest digest = DigestOf(name, file);
+  std::lock_guard held(lock);
+  if (dataFiles.size() < MostDataFiles) dataFiles.push_back(std::move(digest));
 }
 
 HRESULT Recorder::DisplayResult(DisplayCall call, RealCall real, void* context, Reach /*reach*/) {
   const HRESULT result = real(context);
+  std::lock_guard held(lock);
   writer.DisplayResult(call, static_cast<std::uint32_t>(result));
   return result;
 }
 
-void Recorder::FrameShown() { writer.EndFrame(TakeFrameDigest()); }
+void Recorder::FrameShown() {
+  const std::uint32_t digest = TakeFrameDigest();
+  std::int32_t score = 0, lives = 0;
+  if (standing != nullptr) standing(score, lives);
+  std::lock_guard held(lock);
+  writer.EndFrame(digest);
+  if (writer.CutOff()) return;
+  lastScore = score;
+  lastLives = lives;
+}
 
-std::vector<unsigned char> Recorder::Finish(RecordingInfo info) { return writer.Finish(std::move(info), dataFiles); }
+std::uint32_t Recorder::Frames() const {
+  std::lock_guard held(lock);
+  return writer.Frames();
+}
+
+bool Recorder::CutOff() const {
+  std::lock_guard held(lock);
+  return writer.CutOff();
+}
+
+std::vector<unsigned char> Recorder::Finish(RecordingInfo info) {
+  std::lock_guard held(lock);
+  if (writer.CutOff() && standing != nullptr) {
+    info.score = lastScore;
+    info.lives = lastLives;
+  }
+  return writer.Finish(std::move(info), dataFiles);
+}
+
+void Recorder::FollowStanding(Standing standingNow) {
+  std::lock_guard held(lock);
+  standing = standingNow;
+}
+
+void Recorder::KeepWhenEndedAtOnce(RecordingInfo info, Keep keepIt) {
+  std::lock_guard held(lock);
+  endedAtOnceInfo = std::move(info);
+  keep = keepIt;
+}
+
+void Recorder::EndsAtOnce() {
+  std::unique_lock held(lock, std::defer_lock);
+  // The game's thread holds the lock only while it notes an answer, never
+  // while it asks the host: it is waited for that long, a second at most.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!held.try_lock()) {
+    if (std::chrono::steady_clock::now() >= until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (endedAtOnce || keep == nullptr) return;
+  endedAtOnce = true;
+  RecordingInfo info = endedAtOnceInfo;
+  info.score = lastScore;
+  info.lives = lastLives;
+  info.end = RecordingEnd::EndedAtOnce;
+  const std::vector<unsigned char> file = writer.Finish(std::move(info), dataFiles);
+  const std::uint32_t frames = writer.Frames();
+  const RecordingEnd end = writer.CutOff() ? RecordingEnd::TooLong : RecordingEnd::EndedAtOnce;
+  // The writer takes nothing more: the game's thread may go on noting
+  // answers until the process ends, to no effect.
+  held.unlock();
+  keep(file, frames, end);
+}
 
 // --- The player ------------------------------------------------------------------
 
@@ -211,6 +297,14 @@ void Player::End() {
   if (state == State::Playing) state = State::Ending;
 }
 
+bool Player::ReachedTheCut() {
+  if (recording.info.end == RecordingEnd::GamesEnd) return false;
+  // The recording holds no more: the playback ends here, as the game did
+  // when it was recorded, with nothing found otherwise.
+  End();
+  return true;
+}
+
 void Player::DeliverSentMessages() {
   while (Playing() && cursor.Next().what == GivenAnswer::What::Answer &&
          cursor.Next().kind == AnswerKind::SentMessage) {
@@ -227,6 +321,7 @@ const GivenAnswer* Player::Expect(AnswerKind kind, const char* what) {
   const GivenAnswer& next = cursor.Next();
   switch (next.what) {
     case GivenAnswer::What::End:
+      if (ReachedTheCut()) return nullptr;
       Diverged(std::string("the game asked for ") + what + " after the recording's end");
       return nullptr;
     case GivenAnswer::What::FrameEnd:
@@ -391,6 +486,7 @@ void Player::FrameShown() {
   const std::uint32_t digest = TakeFrameDigest();
   if (!Playing()) return;
   const GivenAnswer& next = cursor.Next();
+  if (next.what == GivenAnswer::What::End && ReachedTheCut()) return;
   if (next.what != GivenAnswer::What::FrameEnd) {
     Diverged(std::string("the game showed a frame where the recording has ") +
              (next.what == GivenAnswer::What::End ? "its end" : AnswerKindWords(next.kind)));

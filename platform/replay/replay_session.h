@@ -11,10 +11,13 @@
 // need nothing of this header: they call the tap in place.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/answer_tap.h"
@@ -84,15 +87,60 @@ class Recorder final : public SessionTap {
   HRESULT DisplayResult(DisplayCall call, RealCall real, void* context, Reach reach) override;
   void FrameShown() override;
 
-  std::uint32_t Frames() const { return writer.Frames(); }
+  std::uint32_t Frames() const;
+  // Whether the recording reached a bound and was cut off there.
+  bool CutOff() const;
   // The recording's file, once the game has ended: `info` as the program
   // knows it (host, build, date, score and lives), the frames and the length
-  // counted here, the data files as the game opened them.
+  // counted here, the data files as the game opened them; cut off where it
+  // reached a bound, if it did, with the standing of its last frame.
   std::vector<unsigned char> Finish(RecordingInfo info);
 
+  // How the game stands, asked on the game's thread as each frame ends, so
+  // that a recording cut off tells the score and the lives of its last
+  // frame.
+  using Standing = void (*)(std::int32_t& score, std::int32_t& lives);
+  void FollowStanding(Standing standing);
+  // For a process that may end at once (EndsAtOnce): what the program does
+  // with the recording then, cut off there: `info` as for Finish, and the
+  // file is handed to `keep` (which writes it and says where), on whichever
+  // thread the end came to.
+  using Keep = void (*)(const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end);
+  void KeepWhenEndedAtOnce(RecordingInfo info, Keep keep);
+  // The recording up to here is made and kept, once; the recorder notes
+  // nothing after it. The game's thread is not waited for beyond the answer
+  // it is noting.
+  void EndsAtOnce() override;
+
  private:
+  // The recording, the data files and the game's standing are the game's
+  // thread's, but for the end at once, which may come on another: each is
+  // touched under the lock, and the lock is never held while the host is
+  // asked, so that a host that fails inside a call cannot wait for it. It
+  // is held for a moment at a time, and taken by another thread once: a
+  // flag that a taker waits for in short sleeps does (the Windows build's
+  // runtime, of the win32 thread model, has no std::mutex).
+  class Lock {
+   public:
+    void lock() {
+      while (taken.test_and_set(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    bool try_lock() { return !taken.test_and_set(std::memory_order_acquire); }
+    void unlock() { taken.clear(std::memory_order_release); }
+
+   private:
+    std::atomic_flag taken = ATOMIC_FLAG_INIT;
+  };
+  mutable Lock lock;
   RecordingWriter writer;
   std::vector<DataFileDigest> dataFiles;
+  RecordingInfo endedAtOnceInfo;
+  Standing standing = nullptr;
+  // The score and the lives of the last frame recorded.
+  std::int32_t lastScore = 0;
+  std::int32_t lastLives = 0;
+  Keep keep = nullptr;
+  bool endedAtOnce = false;
   // The last reading given and when it was given; how soon after it a
   // reading counts as a spin's.
   static constexpr std::chrono::microseconds SpinGap{10};
@@ -136,8 +184,13 @@ class Player final : public SessionTap {
 
   // How the playback went, once the game has ended. Faithful: the game asked
   // for every answer as recorded, in order, to the recording's end, and
-  // every frame's pictures were the recorded ones.
-  bool Faithful() const { return difference.empty() && !stopped && cursor.Next().what == GivenAnswer::What::End; }
+  // every frame's pictures were the recorded ones; the recording held the
+  // whole game.
+  bool Faithful() const { return AsRecordedToTheEnd() && recording.info.end == RecordingEnd::GamesEnd; }
+  // For a recording cut off before the game's end (RecordingInfo::end): the
+  // game went as recorded up to the cut, where the playback ended. What the
+  // game did after the cut was never recorded and is not judged.
+  bool FaithfulToTheCut() const { return AsRecordedToTheEnd() && recording.info.end != RecordingEnd::GamesEnd; }
   // The frames played whose pictures were as recorded.
   std::uint64_t FramesPlayed() const { return cursor.FramesDone(); }
   // The first way the game went otherwise, in words: "frame 12 differs: ...".
@@ -155,6 +208,12 @@ class Player final : public SessionTap {
   const GivenAnswer* Expect(AnswerKind kind, const char* what);
   void DeliverSentMessages();
   void Diverged(std::string how);
+  bool AsRecordedToTheEnd() const {
+    return difference.empty() && !stopped && cursor.Next().what == GivenAnswer::What::End;
+  }
+  // At the recording's end: whether it was cut off there, which ends the
+  // playback as the game's own end would.
+  bool ReachedTheCut();
   // Ends the playback: from here on the host answers, and the game is asked
   // to close at its next look into the queue.
   void End();
@@ -187,5 +246,7 @@ class Player final : public SessionTap {
 
 // The words for an answer's kind, for the lines that tell a difference.
 const char* AnswerKindWords(AnswerKind kind);
+// Why a recording was cut off, in words: "the game's display went away".
+const char* CutOffWords(RecordingEnd end);
 
 }  // namespace platform::replay

@@ -606,7 +606,7 @@
   // bad one is told in one line.
   var ReplayFile = "/replay.gwrec", RecordedFile = "/glimworm.gwrec";
   // No recording is larger: a bigger file is refused unread.
-  var LargestRecordingBytes = 4 * 1024 * 1024;
+  var LargestRecordingBytes = 32 * 1024 * 1024;
   // The recording to play at the next start, { name, bytes }, and what was
   // wrong with one that cannot be played, for the line after the load.
   var replay = null, replayRefused = null;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -70,6 +71,12 @@ class GameDevice final : public hosted::HostDevice {
   int RefreshRate() override { return 1000000; }
   void ShowPicture(const PixelGrid&, ScreenArea) override {
     ++shown;
+    if (shown == endAtOnce && recorder != nullptr) {
+      // The process is ended at once from another thread, as a display
+      // that went away ends it, while this one is inside the display.
+      std::thread([this] { const_cast<Recorder*>(recorder)->EndsAtOnce(); }).join();
+      _exit(1);
+    }
     // The frame that went into the running state loaded the level: the
     // frame after those the recorder has ended (its flip is under way).
     if (GameState == StateRunning && levelFrame == 0 && recorder != nullptr) levelFrame = recorder->Frames() + 1;
@@ -97,6 +104,7 @@ class GameDevice final : public hosted::HostDevice {
   std::size_t next = 0;
   int shown = 0;
   int levelFrame = 0;
+  int endAtOnce = 0;  // the picture at which the process ends at once, if any
   const Recorder* recorder = nullptr;
   std::uint32_t milliseconds = 0;
   std::uint32_t wallSeconds = 0;
@@ -214,6 +222,7 @@ class RecordedGames : public ::testing::Test {
           // Whether every frame played reached the device's screen, or how
           // many pictures did.
           const bool all = device.shown >= static_cast<int>(player.FramesPlayed());
+          if (player.FaithfulToTheCut()) std::fprintf(out, "as recorded to the cut\n");
           std::fprintf(out, "faithful %d\nframes %llu\nshown %s\n", player.Faithful() ? 1 : 0,
                        static_cast<unsigned long long>(player.FramesPlayed()),
                        all ? "all" : std::to_string(device.shown).c_str());
@@ -248,6 +257,72 @@ TEST_F(RecordedGames, PlayBackFrameForFrame) {
     // shown but the one the set-up drew on the screen itself.
     EXPECT_EQ(Play(Player::Pictures::Nowhere), "faithful 1\nframes " + frameCount + "\nshown 1\n");
   }
+}
+
+// Where the recording cut off at once keeps it: its path, and the line
+// that tells the frames kept, the score and the lives.
+std::string cutOffPath;
+std::FILE* cutOffReport = nullptr;
+
+void Standing(std::int32_t& score, std::int32_t& lives) {
+  score = TheBoard.score;
+  lives = TheBoard.lives;
+}
+
+void KeepCutOff(const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end) {
+  std::string problem;
+  if (!WriteRecordingFile(cutOffPath, file, problem)) return;
+  std::fprintf(cutOffReport, "%u %d %d %d", frames, static_cast<int>(end), static_cast<int>(TheBoard.score),
+               static_cast<int>(TheBoard.lives));
+  std::fflush(cutOffReport);
+}
+
+// The process ended at once from another thread in the middle of the game,
+// the game's thread inside the display: the recording up to there is kept,
+// says it was cut off, with the score and lives of its last frame, and
+// plays back as recorded up to its cut, where the playback ends without a
+// difference, and is not taken for the whole game.
+TEST_F(RecordedGames, EndedAtOnceIsKeptAndPlaysToItsCut) {
+  std::string report;
+  const std::string path = recordingPath;
+  const int code = InChild(
+      [&](std::FILE* out) {
+        GameDevice device;
+        device.keys = GameKeys;
+        device.milliseconds = 1000;
+        device.wallSeconds = SecondWithPelletOnTheWay();
+        device.endAtOnce = 150;
+        Recorder recorder;
+        device.recorder = &recorder;
+        cutOffPath = path;
+        cutOffReport = out;
+        recorder.FollowStanding(Standing);
+        recorder.KeepWhenEndedAtOnce(RecordingInfo{"Linux", "test"}, KeepCutOff);
+        InstallAnswerTap(&recorder);
+        hosted::InstallHostDevice(&device);
+        PlaceTheFirstPellet();
+        RunGame(device);
+        return 0;
+      },
+      report);
+  EXPECT_EQ(code, 1);
+  int frames = 0, end = 0, score = 0, lives = 0;
+  ASSERT_EQ(std::sscanf(report.c_str(), "%d %d %d %d", &frames, &end, &score, &lives), 4) << report;
+  // The frames that ended before the picture under way when the end came
+  // (the set-up shows a picture of its own).
+  EXPECT_EQ(frames, 148);
+  EXPECT_EQ(end, static_cast<int>(RecordingEnd::EndedAtOnce));
+  Recording recording;
+  std::string problem;
+  ASSERT_TRUE(ReadRecordingFile(path.c_str(), recording, problem)) << problem;
+  EXPECT_EQ(recording.info.end, RecordingEnd::EndedAtOnce);
+  EXPECT_EQ(recording.info.frames, 148u);
+  EXPECT_EQ(std::make_pair(recording.info.score, recording.info.lives), std::make_pair(score, lives));
+  EXPECT_GE(score, 2);
+  EXPECT_EQ(Play(), "as recorded to the cut\nfaithful 0\nframes 148\nshown all\n");
+  // Checked with the pictures going nowhere: the same (what the game shows
+  // after the cut, on its way to its end, is the host's).
+  EXPECT_EQ(Play(Player::Pictures::Nowhere).rfind("as recorded to the cut\nfaithful 0\nframes 148\n", 0), 0u);
 }
 
 // A level file changed after the recording: the playback says which file

@@ -91,7 +91,7 @@ async function TestBadRecordingsDropped(run) {
   run.layOut();
   await run.open();
   await run.waitForWalls();
-  const dropped = [...BadRecordings, { name: "big.gwrec", size: 4 * 1024 * 1024 + 1,
+  const dropped = [...BadRecordings, { name: "big.gwrec", size: 32 * 1024 * 1024 + 1,
                                        line: /^big\.gwrec is larger than a recording can be\.$/ }];
   for (const bad of dropped) {
     await run.page.evaluate(({ name, base64, size }) => {

@@ -138,10 +138,10 @@ const BadFile BadFiles[] = {
     {"LaterVersion",
      [] {
        Bytes file = GoodFile();
-       file[8] = 3;
+       file[8] = 4;
        return Sealed(file);
      },
-     "was made by a later version of Glimworm (format 3; this one reads format 2 and earlier)"},
+     "was made by a later version of Glimworm (format 4; this one reads format 3 and earlier)"},
     {"VersionZero",
      [] {
        Bytes file = GoodFile();
@@ -150,6 +150,21 @@ const BadFile BadFiles[] = {
      },
      "is damaged: its format's version is 0"},
     {"UnknownFlags",
+     [] {
+       Bytes file = GoodFile();
+       file[10] = 4;
+       return Sealed(file);
+     },
+     "is damaged: its header has flags this version does not know"},
+    {"CutOffForTwoReasons",
+     [] {
+       Bytes file = GoodFile();
+       file[8] = 3;
+       file[10] = 3;
+       return Sealed(file);
+     },
+     "is damaged: its header has flags this version does not know"},
+    {"CutOffInAFormatBeforeTheFlags",
      [] {
        Bytes file = GoodFile();
        file[10] = 1;
@@ -162,7 +177,7 @@ const BadFile BadFiles[] = {
        file[15] = 6;
        return file;
      },
-     "holds an absurd count: it claims 100663436 bytes, more than a recording may have (4194304)"},
+     "holds an absurd count: it claims 100663436 bytes, more than a recording may have (33554432)"},
     {"SectionsOutOfOrder",
      [] {
        Bytes file = GoodFile();
@@ -259,7 +274,7 @@ TEST(RecordingFile, IsReadOnlyWhenItCanBeARecording) {
   } cases[] = {
       {directory / "missing.gwrec", "was not found"},
       {directory, "is a directory, not a regular file"},
-      {huge, "is larger than a recording may be (4194305 bytes; at most 4194304)"},
+      {huge, "is larger than a recording may be (33554433 bytes; at most 33554432)"},
       {good, ""},
   };
   for (const auto& file : cases) {

@@ -197,4 +197,111 @@ TEST(Recording, TenMinutesOfRunningGameFitIn256Kilobytes) {
   EXPECT_EQ(Walk(recording), log.logged);
 }
 
+// A long game whose every answer is new: the clock read at random, a
+// hundred times a frame, and each frame's digest at random, so that
+// nothing repeats and each answer costs its bytes, some six of them.
+constexpr int ReadingsAFrame = 100;
+
+void PlayLongGame(RecordingWriter& writer, std::uint64_t frames) {
+  std::mt19937 numbers(7);
+  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    for (int reading = 0; reading < ReadingsAFrame; ++reading) writer.MillisecondClock(numbers());
+    writer.EndFrame(numbers());
+  }
+}
+
+// Walks the recording against the long game: every answer and frame end
+// given is the game's, in its order. The answers given.
+std::uint64_t WalkLongGame(const Recording& recording) {
+  std::mt19937 numbers(7);
+  AnswerCursor cursor(recording);
+  std::uint64_t answers = 0;
+  for (int reading = 0; cursor.Next().what != GivenAnswer::What::End; cursor.Take()) {
+    const GivenAnswer& given = cursor.Next();
+    const std::uint32_t wanted = numbers();
+    if (reading == ReadingsAFrame) {
+      if (given.what != GivenAnswer::What::FrameEnd || given.digest != wanted) break;
+      reading = 0;
+    } else {
+      if (given.kind != AnswerKind::MillisecondClock || given.value != wanted) break;
+      ++reading;
+      ++answers;
+    }
+  }
+  EXPECT_EQ(cursor.Next().what, GivenAnswer::What::End) << "the recording went otherwise after " << answers;
+  return answers;
+}
+
+struct LongGameCase {
+  const char* name;
+  RecordingBounds bounds;
+  std::uint64_t frames;  // frames the game plays
+  // What the recording keeps (0 frames: as many as its bytes hold), and
+  // whether it is cut off.
+  std::uint64_t keptFrames;
+  std::uint64_t keptAnswers;
+};
+
+const LongGameCase LongGames[] = {
+    // Some 8 MiB, twice what a recording once held: kept whole.
+    {"TwiceTheOldBoundIsWhole", {}, 14'000, 14'000, 14'000 * ReadingsAFrame},
+    // Beyond the 32 MiB: kept up to there, the file within the bound.
+    {"PastTheBytesIsCutThere", {}, 60'000, 0, 0},
+    // The frame that has no room to end keeps its answers, the last ones.
+    {"PastTheFramesIsCutThere", {LargestRecordingBytes, 50, MostAnswers}, 60, 50, 51 * ReadingsAFrame},
+    {"PastTheAnswersIsCutThere", {LargestRecordingBytes, MostFrames, 1'234}, 60, 12, 1'234},
+};
+
+class LongGame : public testing::TestWithParam<LongGameCase> {};
+
+TEST_P(LongGame, IsKeptUpToTheRecordingsBounds) {
+  const LongGameCase& game = GetParam();
+  RecordingWriter writer(game.bounds);
+  PlayLongGame(writer, game.frames);
+  const bool cut = game.keptAnswers != game.frames * ReadingsAFrame;
+  EXPECT_EQ(writer.CutOff(), cut);
+  const std::vector<unsigned char> file = writer.Finish(RecordingInfo{"Linux", "test"}, {});
+  EXPECT_LE(file.size(), game.bounds.bytes);
+  Recording recording;
+  std::string problem;
+  ASSERT_TRUE(DecodeRecording(file.data(), file.size(), recording, problem)) << problem;
+  EXPECT_EQ(recording.info.end, cut ? RecordingEnd::TooLong : RecordingEnd::GamesEnd);
+  const std::uint64_t answers = WalkLongGame(recording);
+  EXPECT_EQ(answers, writer.Answers());
+  if (game.keptFrames == 0) {
+    // Cut where the bytes ran out: close to the bound, not far before it.
+    EXPECT_GT(file.size(), game.bounds.bytes - 8192);
+    EXPECT_EQ(recording.info.frames, answers / ReadingsAFrame);
+  } else {
+    EXPECT_EQ(recording.info.frames, game.keptFrames);
+    EXPECT_EQ(answers, game.keptAnswers);
+  }
+  RecordProperty("bytes", static_cast<int>(file.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, LongGame, testing::ValuesIn(LongGames),
+                         [](const testing::TestParamInfo<LongGameCase>& game) { return std::string(game.param.name); });
+
+// A recording cut off says so, and why, and is otherwise read as any.
+TEST(Recording, CutOffSaysWhy) {
+  for (const RecordingEnd end : {RecordingEnd::GamesEnd, RecordingEnd::EndedAtOnce, RecordingEnd::TooLong}) {
+    AnswerLog log;
+    log.Milliseconds(1000);
+    log.Frame(1);
+    log.QueueEmpty();
+    RecordingInfo info{"Linux", "test"};
+    info.end = end;
+    const std::vector<unsigned char> file = log.File(info);
+    Recording recording;
+    std::string problem;
+    ASSERT_TRUE(DecodeRecording(file.data(), file.size(), recording, problem)) << problem;
+    EXPECT_EQ(recording.info.end, end);
+    // A whole game in the format of today; one cut off in the next, which
+    // a reader of today refuses as of a later version.
+    EXPECT_EQ(file[8], end == RecordingEnd::GamesEnd ? FormatVersion : CutOffFormatVersion);
+    EXPECT_EQ(file[10], end == RecordingEnd::GamesEnd ? 0 : end == RecordingEnd::EndedAtOnce ? 1 : 2);
+    EXPECT_EQ(Walk(recording), log.logged);
+  }
+}
+
 }  // namespace
