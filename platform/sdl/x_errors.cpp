@@ -12,7 +12,11 @@
 //   thread that waits for the server's answer inside Xlib, the presenter's
 //   in the renderer's present for one, is never woken, and nothing is left
 //   to give back on a server that is gone. The game writes nothing that an
-//   end at once could leave half done.
+//   end at once could leave half done; a game being recorded has its
+//   recording kept as far as it goes first (the answer tap's EndsAtOnce),
+//   from whichever thread the end came to. Should two threads find the
+//   connection broken, the first tells it and ends the process; the other
+//   waits for that end.
 // A process that SDL forks (the message box's) has Xlib's handlers too, on a
 // connection of its own: it tells nothing, so that the game's one line is
 // the only one, and its end shows the game that the box failed.
@@ -22,10 +26,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "platform/answer_tap.h"
 #include "platform/error_line.h"
 #include "platform/exit_code.h"
 // Last: the X headers define names that the platform's headers use.
@@ -86,9 +93,18 @@ int OnXError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+std::atomic<bool> connectionBroken{false};
+
 [[noreturn]] int OnXConnectionBroken(Display* /*display*/) {
   if (InAForkedProcess()) _exit(1);
+  if (connectionBroken.exchange(true)) {
+    // Another thread tells it and ends the process; a while at most, for
+    // a recording being written.
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    _exit(1);
+  }
   WriteErrorLine("the connection to the X server at DISPLAY %s broke", DisplayName().c_str());
+  if (AnswerTap* tap = CurrentAnswerTap()) tap->EndsAtOnce();
   _exit(1);
 }
 

@@ -267,7 +267,48 @@ def test_changed_walls_fail_where_they_show(run):
     expect(code == 0 and said.endswith("frames, each as recorded\n"), "check gave %d: %r %r" % (code, said, complaint))
 
 
+def test_x_server_gone_while_recording(run):
+    """The X server ends in the middle of a recorded game: the game's one
+    line and exit code 1, as for the game itself, and the game up to there is
+    written as a recording, which says where and that it was cut off; info
+    tells why, and check checks it up to the cut and says so."""
+    run.lay_out()
+    run.start_x()
+    path = os.path.join(run.directory, "gone.gwrec")
+    run.start_replay(["record", path])
+    run.wait_for_walls()
+    run.key("Left")
+    time.sleep(0.3)
+    run.key("Up")
+    time.sleep(0.5)
+    display = run.env["DISPLAY"]
+    run.xvfb.terminate()
+    run.xvfb.wait()
+    expected = "glimworm: the connection to the X server at DISPLAY %s broke\n" % display
+    run.wait_for_stderr(expected)
+    code, _ = run.wait_for_exit(PATIENCE)
+    said = run.stdout()
+    expect(code == 1, "exit code %d, not 1; standard error: %r" % (code, run.stderr()))
+    expect(run.stderr() == expected, "standard error %r, not %r" % (run.stderr(), expected))
+    found = re.match(r"glimworm-replay: recorded (\d+) frames in (.*), cut off there: the game's display went away\n$",
+                     said)
+    expect(found is not None and found.group(2) == path, "the recording says %r" % said)
+    frames = int(found.group(1))
+    expect(frames > 10, "only %d frames were recorded" % frames)
+
+    code, said, complaint = run.replay(["info", path], no_display_env())
+    expect(code == 0 and "length: %d frames" % frames in said and
+           "cut off: the game's display went away; the rest of the game was not recorded\n" in said and
+           re.search(r"at the cut: score \d+, lives \d+\n", said), "info gave %d: %r %r" % (code, said, complaint))
+    code, said, complaint = run.replay(["check", path], no_display_env())
+    wanted = ("%d frames, each as recorded, up to where the recording was cut off (the game's display went away); "
+              "the rest of the game was not recorded\n" % frames)
+    expect((code, said, complaint) == (0, wanted, ""), "check gave %d: %r %r" % (code, said, complaint))
+    print("recorded %d frames in %d bytes before the X server's end" % (frames, os.path.getsize(path)))
+
+
 if __name__ == "__main__":
     sys.exit(main({"record-check-play": test_record_check_play,
-                   "changed-walls": test_changed_walls_fail_where_they_show},
+                   "changed-walls": test_changed_walls_fail_where_they_show,
+                   "x-server-gone": test_x_server_gone_while_recording},
                   run_class=ReplayRun, more_options=("replay", "source", "fixed-calendar")))
