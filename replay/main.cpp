@@ -76,15 +76,16 @@ void GameStanding(std::int32_t& score, std::int32_t& lives) {
   lives = TheBoard.lives;
 }
 
-int KeepRecording(const Start& start, const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end);
+bool KeepRecording(const Start& start, const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end);
 
-// The process ends at once (the display went away): the recording so far is
-// written before it does, and the lines are out before the end, which
-// flushes nothing.
-void KeepEndedAtOnce(const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end) {
-  KeepRecording(TheStart(), bytes, frames, end);
+// The recording written where it goes, at the game's end or as the process
+// ends at once (the display went away); the lines are out before that end,
+// which flushes nothing.
+bool KeepTheRecording(const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end) {
+  const bool written = KeepRecording(TheStart(), bytes, frames, end);
   std::fflush(stdout);
   std::fflush(stderr);
+  return written;
 }
 
 void Prepare(const std::vector<std::string>& arguments) {
@@ -113,7 +114,7 @@ void Prepare(const std::vector<std::string>& arguments) {
   if (start.command == Command::Record) {
     start.recorder.emplace(RecorderSpinWait());
     start.recorder->FollowStanding(GameStanding);
-    start.recorder->KeepWhenEndedAtOnce(TheRecordingInfo(start), KeepEndedAtOnce);
+    start.recorder->KeepWhenEndedAtOnce(TheRecordingInfo(start), KeepTheRecording);
     InstallAnswerTap(&*start.recorder);
     return;
   }
@@ -189,30 +190,31 @@ std::string DefaultRecordingPath(std::uint32_t madeAt, std::string& problem) {
   return path.string();
 }
 
-// Writes the recording where it goes and says where; 1 when it could not be
-// written, with the reason.
-int KeepRecording(const Start& start, const std::vector<unsigned char>& bytes, std::uint32_t frames, RecordingEnd end) {
+// Writes the recording where it goes and says where; false when it could
+// not be written, with the reason.
+bool KeepRecording(const Start& start, const std::vector<unsigned char>& bytes, std::uint32_t frames,
+                   RecordingEnd end) {
   // A game that never showed a frame (no display to show it on, no title
   // picture) leaves no recording behind: there is nothing to play.
   if (frames == 0) {
     Line(stderr, "nothing was recorded: the game showed no frame");
-    return 0;
+    return true;
   }
   std::string problem;
   std::string path = start.file;
   if (path.empty()) path = DefaultRecordingPath(start.madeAt, problem);
   if (path.empty()) {
     Line(stderr, "the recording was not written: " + problem);
-    return 1;
+    return false;
   }
   if (!WriteRecordingFile(path, bytes, problem)) {
     Line(stderr, path + " " + problem);
-    return 1;
+    return false;
   }
   std::string said = "recorded " + std::to_string(frames) + " frames in " + path;
   if (end != RecordingEnd::GamesEnd) said += ", cut off there: " + std::string(CutOffWords(end));
   Line(stdout, said);
-  return 0;
+  return true;
 }
 
 int Record(Start& start, int argumentCount, char** arguments) {
@@ -220,11 +222,9 @@ int Record(Start& start, int argumentCount, char** arguments) {
   RecordingInfo info = TheRecordingInfo(start);
   info.score = TheBoard.score;
   info.lives = TheBoard.lives;
-  Recorder& recorder = *start.recorder;
-  const std::uint32_t frames = recorder.Frames();
-  const RecordingEnd end = recorder.CutOff() ? RecordingEnd::TooLong : RecordingEnd::GamesEnd;
-  const std::vector<unsigned char> bytes = frames > 0 ? recorder.Finish(info) : std::vector<unsigned char>();
-  return KeepRecording(start, bytes, frames, end) != 0 ? 1 : exitCode;
+  // Kept once: should the display go away as the game ends, the recording
+  // is the end at once's to keep, on the thread it came to.
+  return start.recorder->FinishAndKeep(info, KeepTheRecording) ? exitCode : 1;
 }
 
 int Play(Start& start, int argumentCount, char** arguments) {

@@ -43,6 +43,8 @@ class RecordingWriter {
   std::uint64_t Answers() const { return answers; }
   // Whether the recording has reached a bound and holds nothing after it.
   bool CutOff() const { return full; }
+  // Whether the file has been made: the writer takes nothing more.
+  bool Finished() const { return finished; }
 
   // The whole file: `info` as given, but for the frames and the length in
   // milliseconds, which the writer counted, and for its end, which is the

@@ -258,25 +258,49 @@ void Recorder::KeepWhenEndedAtOnce(RecordingInfo info, Keep keepIt) {
 void Recorder::EndsAtOnce() {
   std::unique_lock held(lock, std::defer_lock);
   // The game's thread holds the lock only while it notes an answer, never
-  // while it asks the host: it is waited for that long, a second at most.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  // while it asks the host, or while it keeps the recording at the game's
+  // end: it is waited for that long, half a minute at most.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!held.try_lock()) {
     if (std::chrono::steady_clock::now() >= until) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (endedAtOnce || keep == nullptr) return;
+  // Kept already, at the game's end, or nowhere to keep it.
+  if (endedAtOnce || writer.Finished() || keep == nullptr) return;
   endedAtOnce = true;
   RecordingInfo info = endedAtOnceInfo;
   info.score = lastScore;
   info.lives = lastLives;
   info.end = RecordingEnd::EndedAtOnce;
-  const std::vector<unsigned char> file = writer.Finish(std::move(info), dataFiles);
   const std::uint32_t frames = writer.Frames();
   const RecordingEnd end = writer.CutOff() ? RecordingEnd::TooLong : RecordingEnd::EndedAtOnce;
-  // The writer takes nothing more: the game's thread may go on noting
-  // answers until the process ends, to no effect.
-  held.unlock();
+  const std::vector<unsigned char> file = writer.Finish(std::move(info), dataFiles);
+  // Kept under the lock: the game's thread may go on to its end meanwhile,
+  // and must find the recording kept, not keep it a second time. Answers
+  // it notes after this have no effect: the writer takes nothing more.
   keep(file, frames, end);
+}
+
+bool Recorder::FinishAndKeep(RecordingInfo info, Keep keepIt) {
+  std::unique_lock held(lock);
+  if (endedAtOnce) {
+    held.unlock();
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    return false;
+  }
+  if (writer.CutOff() && standing != nullptr) {
+    info.score = lastScore;
+    info.lives = lastLives;
+  }
+  const std::uint32_t frames = writer.Frames();
+  const RecordingEnd end = writer.CutOff() ? RecordingEnd::TooLong : RecordingEnd::GamesEnd;
+  std::vector<unsigned char> file;
+  if (frames > 0) {
+    file = writer.Finish(std::move(info), dataFiles);
+  } else {
+    writer.Finish(std::move(info), dataFiles);
+  }
+  return keepIt(file, frames, end);
 }
 
 // --- The player ------------------------------------------------------------------

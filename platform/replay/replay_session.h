@@ -103,14 +103,22 @@ class Recorder final : public SessionTap {
   void FollowStanding(Standing standing);
   // For a process that may end at once (EndsAtOnce): what the program does
   // with the recording then, cut off there: `info` as for Finish, and the
-  // file is handed to `keep` (which writes it and says where), on whichever
-  // thread the end came to.
-  using Keep = void (*)(const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end);
+  // file is handed to `keep` (which writes it and says where; true when it
+  // did), on whichever thread the end came to.
+  using Keep = bool (*)(const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end);
   void KeepWhenEndedAtOnce(RecordingInfo info, Keep keep);
   // The recording up to here is made and kept, once; the recorder notes
   // nothing after it. The game's thread is not waited for beyond the answer
-  // it is noting.
+  // it is noting; a recording being kept at the game's end is waited for
+  // (FinishAndKeep), and not kept again.
   void EndsAtOnce() override;
+  // At the game's end, in a process that may end at once: the file made as
+  // Finish makes it (empty when no frame was shown) and handed to `keep`,
+  // whose answer comes back, so that the recording is kept once, by one
+  // thread, whichever end comes first. When the end at once came first and
+  // kept it, the process is ending on that thread: its end is waited for
+  // (half a minute at most, then false).
+  bool FinishAndKeep(RecordingInfo info, Keep keep);
 
  private:
   // The recording, the data files and the game's standing are the game's

@@ -269,12 +269,13 @@ void Standing(std::int32_t& score, std::int32_t& lives) {
   lives = TheBoard.lives;
 }
 
-void KeepCutOff(const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end) {
+bool KeepCutOff(const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end) {
   std::string problem;
-  if (!WriteRecordingFile(cutOffPath, file, problem)) return;
+  if (!WriteRecordingFile(cutOffPath, file, problem)) return false;
   std::fprintf(cutOffReport, "%u %d %d %d", frames, static_cast<int>(end), static_cast<int>(TheBoard.score),
                static_cast<int>(TheBoard.lives));
   std::fflush(cutOffReport);
+  return true;
 }
 
 // The process ended at once from another thread in the middle of the game,
@@ -323,6 +324,27 @@ TEST_F(RecordedGames, EndedAtOnceIsKeptAndPlaysToItsCut) {
   // Checked with the pictures going nowhere: the same (what the game shows
   // after the cut, on its way to its end, is the host's).
   EXPECT_EQ(Play(Player::Pictures::Nowhere).rfind("as recorded to the cut\nfaithful 0\nframes 148\n", 0), 0u);
+}
+
+// The game's end and an end at once that comes as it ends: the recording
+// is kept once, by the end that came first, as it was then.
+TEST(Recorder, KeepsTheRecordingOnceWhicheverEndComesFirst) {
+  static std::vector<RecordingEnd> kept;
+  const Recorder::Keep keep = [](const std::vector<unsigned char>& file, std::uint32_t frames, RecordingEnd end) {
+    Recording recording;
+    std::string problem;
+    EXPECT_TRUE(DecodeRecording(file.data(), file.size(), recording, problem)) << problem;
+    EXPECT_EQ(recording.info.frames, frames);
+    EXPECT_EQ(recording.info.end, end);
+    kept.push_back(end);
+    return true;
+  };
+  Recorder recorder;
+  recorder.KeepWhenEndedAtOnce(RecordingInfo{"Linux", "test"}, keep);
+  recorder.FrameShown();
+  EXPECT_TRUE(recorder.FinishAndKeep(RecordingInfo{"Linux", "test"}, keep));
+  recorder.EndsAtOnce();
+  EXPECT_EQ(kept, std::vector<RecordingEnd>{RecordingEnd::GamesEnd});
 }
 
 // A level file changed after the recording: the playback says which file
