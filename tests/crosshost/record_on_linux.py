@@ -2,9 +2,11 @@
 """Makes a recording on Linux the way linux-game.gwrec was made: the Linux
 build's glimworm-replay records a game in a real X server, with the build's
 own data files beside it, and keys pressed as a player would: turns, a
-pause, lives lost on the walls, and Escape after SECONDS seconds.
+pause, lives lost on the walls, and Escape after SECONDS seconds; or, with
+--cut-off, the X server ended then in place of Escape, the way
+linux-game-cut-off.gwrec was made (--seconds 4).
 
-    record_on_linux.py linux-game --seconds 8 --out FILE --run-dir DIR
+    record_on_linux.py linux-game --seconds 8 [--cut-off] --out FILE --run-dir DIR
         (and the options of replay_e2e.py, as ctest -V shows them for
         e2e-replay-record-check-play; DIR the build's run directory)
 """
@@ -35,6 +37,9 @@ def take(name, default):
 extra["seconds"] = float(take("--seconds", "8"))
 extra["out"] = take("--out", "linux-game.gwrec")
 extra["run_dir"] = take("--run-dir", "")
+extra["cut_off"] = "--cut-off" in sys.argv
+if extra["cut_off"]:
+    sys.argv.remove("--cut-off")
 
 
 def linux_game(run):
@@ -54,9 +59,14 @@ def linux_game(run):
         run.key(turns[done % len(turns)])
         done += 1
         time.sleep(0.7)
-    run.key("Escape")
+    if extra["cut_off"]:
+        run.xvfb.terminate()
+        run.xvfb.wait()
+    else:
+        run.key("Escape")
     code, _ = run.wait_for_exit(e2e_harness.PATIENCE)
-    e2e_harness.expect(code == 0, "recording ended with exit code %d: %s" % (code, run.stderr()))
+    wanted = 1 if extra["cut_off"] else 0
+    e2e_harness.expect(code == wanted, "recording ended with exit code %d: %s" % (code, run.stderr()))
     shutil.copy(os.path.join(run.directory, "made.gwrec"), extra["out"])
 
 

@@ -150,7 +150,8 @@ async function Drop(run, name, bytes) {
   }, { name, base64: Buffer.from(bytes).toString("base64") });
 }
 
-// The recordings made on Linux and under Windows, on the page.
+// The recordings made on Linux and under Windows, on the page, and one
+// cut off.
 async function TestOtherHostsRecordingsPlay(run) {
   LayOutWithTheGamesData(run);
   const kept = (name) => path.join(run.options.recordings, name);
@@ -161,6 +162,11 @@ async function TestOtherHostsRecordingsPlay(run) {
   await Drop(run, "windows-game.gwrec", fs.readFileSync(kept("windows-game.gwrec")));
   const windows = await PlaybackLine(run, "windows-game");
   expect(/^The replay has ended: 312 frames, each as recorded\.$/.test(windows), "the page says \"" + windows + "\"");
+  // A Linux game whose X server ended in its middle: played to its cut.
+  await Drop(run, "linux-game-cut-off.gwrec", fs.readFileSync(kept("linux-game-cut-off.gwrec")));
+  const cut = await PlaybackLine(run, "linux-game-cut-off");
+  expect(cut === "The replay has ended where its recording was cut off (the game's display went away): 157 frames, " +
+         "each as recorded.", "the page says \"" + cut + "\"");
 }
 
 // A game played on the page: its end offers the recording, which is saved
