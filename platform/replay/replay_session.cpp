@@ -137,7 +137,7 @@ std::uint32_t SessionTap::TakeFrameDigest() {
 
 // --- The recorder ----------------------------------------------------------------
 
-Recorder::Recorder(SpinWait spinWait) : spinWait(spinWait) {}
+Recorder::Recorder(SpinWait spinWait, RecordingBounds bounds) : writer(bounds), spinWait(spinWait) {}
 
 std::uint32_t Recorder::MillisecondClock(HostClock host) {
   std::uint32_t reading = host();

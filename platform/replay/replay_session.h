@@ -71,7 +71,8 @@ class Recorder final : public SessionTap {
   // browser's sleeps until the next millisecond itself, giving the page its
   // turn, where a sleep here would keep the page's one thread busy.
   enum class SpinWait { Sleeping, ByTheHostsClock };
-  explicit Recorder(SpinWait spinWait = SpinWait::Sleeping);
+  // The bounds are the recording's own but in tests.
+  explicit Recorder(SpinWait spinWait = SpinWait::Sleeping, RecordingBounds bounds = {});
 
   bool GivesAnswers() const override { return false; }
   std::uint32_t MillisecondClock(HostClock host) override;

@@ -347,6 +347,28 @@ TEST(Recorder, KeepsTheRecordingOnceWhicheverEndComesFirst) {
   EXPECT_EQ(kept, std::vector<RecordingEnd>{RecordingEnd::GamesEnd});
 }
 
+// A game longer than its recording holds (here: three frames) is cut off
+// where the recording ends, and tells the score and the lives of its last
+// frame, not those of the game's end.
+TEST(Recorder, ACutOffRecordingTellsTheStandingOfItsLastFrame) {
+  static std::int32_t score = 0;
+  Recorder recorder(Recorder::SpinWait::Sleeping, RecordingBounds{LargestRecordingBytes, 3, MostAnswers});
+  recorder.FollowStanding([](std::int32_t& now, std::int32_t& lives) {
+    now = score;
+    lives = 10 - score;
+  });
+  for (score = 1; score <= 6; ++score) recorder.FrameShown();
+  RecordingInfo info{"Linux", "test"};
+  info.score = 99;
+  const std::vector<unsigned char> file = recorder.Finish(info);
+  Recording recording;
+  std::string problem;
+  ASSERT_TRUE(DecodeRecording(file.data(), file.size(), recording, problem)) << problem;
+  EXPECT_EQ(recording.info.end, RecordingEnd::TooLong);
+  EXPECT_EQ(recording.info.frames, 3u);
+  EXPECT_EQ(std::make_pair(recording.info.score, recording.info.lives), std::make_pair(3, 7));
+}
+
 // A level file changed after the recording: the playback says which file
 // differs, and the first frame that shows the walls is the first that
 // differs, with its pictures told.
