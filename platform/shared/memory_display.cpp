@@ -13,8 +13,10 @@ namespace platform {
 
 namespace {
 
-// The largest side of a surface or mode, as a real display has one: every
-// size and offset stays well within an int.
+// The largest side of a surface or display mode, as real displays have one:
+// its square keeps every size and offset well within an int. Pictures are
+// bounded as they load, by their pixels (platform/shared/bmp_file.h); one
+// that is wider or taller than this is told as getting no surface.
 constexpr DWORD LargestSide = 16384;
 
 const PixelFormat& LockedFormat() {
@@ -51,6 +53,10 @@ class MemorySurface final : public IDirectDrawSurface {
   ULONG Release() override;
 
   bool Busy() const { return dcOpen || locked; }
+  bool InFlipChain() const { return kind != SurfaceKind::Offscreen; }
+  // The back buffer is the earlier front until the flip has reached the
+  // screen.
+  bool StillDrawing() const;
   bool Contains(const RECT& r) const {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= grid.width &&
            r.bottom <= grid.height;
@@ -78,18 +84,25 @@ class MemorySurface final : public IDirectDrawSurface {
 
 class MemoryDisplay final : public IDirectDraw {
  public:
-  // The level the game asks for, exclusive and full screen, for a window:
-  // noted, and no screen is taken.
-  HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
-    if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) || window == nullptr) return DDERR_INVALIDPARAMS;
-    exclusive = true;
-    return DD_OK;
+  explicit MemoryDisplay(std::unique_ptr<DisplayScreen> screen) : screen(std::move(screen)) {}
+  ~MemoryDisplay() override {
+    // The screen ends first: it may still be reading the front's picture.
+    screen.reset();
+    surfaces.clear();
   }
-  // Noted: no screen changes its mode.
+
+  // The level the game asks for, exclusive and full screen, for a window.
+  HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
+    if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)) return DDERR_INVALIDPARAMS;
+    const HRESULT taken = screen->Take(window);
+    if (taken == DD_OK) exclusive = true;
+    return taken;
+  }
   HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override {
     if (!exclusive) return DDERR_NOEXCLUSIVEMODE;
     if (bitsPerPixel != 16 || !SideFits(width) || !SideFits(height)) return DDERR_UNSUPPORTEDMODE;
     if (primary != nullptr) return DDERR_PRIMARYSURFACEALREADYEXISTS;
+    if (!screen->StartMode(static_cast<int>(width), static_cast<int>(height))) return DDERR_GENERIC;
     modeWidth = static_cast<int>(width);
     modeHeight = static_cast<int>(height);
     return DD_OK;
@@ -103,6 +116,8 @@ class MemoryDisplay final : public IDirectDraw {
 
   // Ends a surface, a primary together with its back buffer.
   void EndSurface(MemorySurface* surface) {
+    // The screen may still be reading the front's picture.
+    if (surface->InFlipChain()) screen->WaitUntilShown();
     std::vector<MemorySurface*> ending{surface};
     if (surface->backBuffer != nullptr) ending.push_back(surface->backBuffer);
     if (surface == primary) primary = nullptr;
@@ -111,6 +126,8 @@ class MemoryDisplay final : public IDirectDraw {
     });
   }
 
+  DisplayScreen& Screen() { return *screen; }
+
  private:
   MemorySurface* Adopt(SurfaceKind kind, int width, int height) {
     surfaces.push_back(std::make_unique<MemorySurface>(*this, kind, width, height));
@@ -118,12 +135,15 @@ class MemoryDisplay final : public IDirectDraw {
   }
 
   ULONG references = 1;
+  std::unique_ptr<DisplayScreen> screen;
   bool exclusive = false;
   int modeWidth = 0;
   int modeHeight = 0;
   MemorySurface* primary = nullptr;
   std::vector<std::unique_ptr<MemorySurface>> surfaces;
 };
+
+bool MemorySurface::StillDrawing() const { return InFlipChain() && owner.Screen().StillDrawing(); }
 
 HRESULT MemoryDisplay::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurface** surface, void* outer) {
   if (surface == nullptr) return DDERR_INVALIDPARAMS;
@@ -186,6 +206,7 @@ HRESULT MemorySurface::GetDC(HDC* dc) {
   if (dc == nullptr) return DDERR_INVALIDPARAMS;
   *dc = nullptr;
   if (Busy()) return DDERR_SURFACEBUSY;
+  if (StillDrawing()) return DDERR_WASSTILLDRAWING;
   // A new context: the text colours of an earlier one are gone.
   canvas = Canvas(grid);
   dcOpen = true;
@@ -196,6 +217,7 @@ HRESULT MemorySurface::GetDC(HDC* dc) {
 HRESULT MemorySurface::ReleaseDC(HDC dc) {
   if (!dcOpen || dc != &canvas) return DDERR_NODC;
   dcOpen = false;
+  if (kind == SurfaceKind::Primary) owner.Screen().Show(grid);
   return DD_OK;
 }
 
@@ -235,31 +257,51 @@ HRESULT MemorySurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source, REC
   if (from == nullptr || &from->owner != &owner) return DDERR_INVALIDPARAMS;
   const RECT area = sourceRect != nullptr ? *sourceRect : from->Whole();
   if (!from->Contains(area)) return DDERR_INVALIDRECT;
-  const long width = area.right - area.left;
-  const long height = area.bottom - area.top;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
   if (x > static_cast<DWORD>(grid.width) || y > static_cast<DWORD>(grid.height) ||
       static_cast<DWORD>(width) > static_cast<DWORD>(grid.width) - x ||
       static_cast<DWORD>(height) > static_cast<DWORD>(grid.height) - y) {
     return DDERR_INVALIDRECT;
   }
   if (Busy() || from->Busy()) return DDERR_SURFACEBUSY;
-  // The rows are taken out first: a copy within one surface may overlap.
-  PixelGrid rows(static_cast<int>(width), static_cast<int>(height));
-  for (long row = 0; row < height; ++row) {
-    std::copy_n(&from->grid.At(area.left, area.top + row), width, &rows.At(0, row));
-  }
+  if (StillDrawing()) return DDERR_WASSTILLDRAWING;
+
   const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0 && from->hasColorKey;
-  for (long row = 0; row < height; ++row) {
-    COLORREF* out = &grid.At(static_cast<int>(x), static_cast<int>(y + row));
-    for (long column = 0; column < width; ++column) {
-      const COLORREF colour = rows.At(column, row);
-      const DWORD value = Rgb565FromColor(colour);
-      if (!keyed || value < from->colorKey.dwColorSpaceLowValue || value > from->colorKey.dwColorSpaceHighValue) {
-        out[column] = colour;
+  // A copy within one surface may overlap itself: take the rows out first.
+  PixelGrid taken;
+  const PixelGrid* rows = &from->grid;
+  int left = area.left;
+  int top = area.top;
+  if (from == this) {
+    try {
+      taken = PixelGrid(width, height);
+    } catch (const std::bad_alloc&) {
+      return DDERR_OUTOFMEMORY;
+    }
+    for (int row = 0; row < height; ++row) {
+      std::copy_n(&grid.At(area.left, area.top + row), width, &taken.At(0, row));
+    }
+    rows = &taken;
+    left = 0;
+    top = 0;
+  }
+  for (int row = 0; row < height; ++row) {
+    const COLORREF* in = &rows->pixels[static_cast<std::size_t>(top + row) * rows->width + left];
+    COLORREF* out = &grid.At(static_cast<int>(x), static_cast<int>(y) + row);
+    if (!keyed) {
+      std::copy_n(in, width, out);
+      continue;
+    }
+    for (int column = 0; column < width; ++column) {
+      const DWORD value = Rgb565FromColor(in[column]);
+      if (value < from->colorKey.dwColorSpaceLowValue || value > from->colorKey.dwColorSpaceHighValue) {
+        out[column] = in[column];
       }
     }
   }
-  grid.MarkChanged(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width), static_cast<int>(y + height));
+  grid.MarkChanged(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + width, static_cast<int>(y) + height);
+  if (kind == SurfaceKind::Primary) owner.Screen().Show(grid);
   return DD_OK;
 }
 
@@ -267,9 +309,11 @@ HRESULT MemorySurface::Flip(IDirectDrawSurface* target, DWORD /*flags*/) {
   if (kind != SurfaceKind::Primary || backBuffer == nullptr) return DDERR_NOTFLIPPABLE;
   if (target != nullptr && target != backBuffer) return DDERR_INVALIDPARAMS;
   if (Busy() || backBuffer->Busy()) return DDERR_SURFACEBUSY;
+  if (StillDrawing()) return DDERR_WASSTILLDRAWING;
   std::swap(grid.pixels, backBuffer->grid.pixels);
   grid.MarkAllChanged();
   backBuffer->grid.MarkAllChanged();
+  owner.Screen().Flipped(grid);
   return DD_OK;
 }
 
@@ -278,6 +322,7 @@ HRESULT MemorySurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD /*flag
   const RECT area = rect != nullptr ? *rect : Whole();
   if (!Contains(area)) return DDERR_INVALIDRECT;
   if (Busy()) return DDERR_SURFACEBUSY;
+  if (StillDrawing()) return DDERR_WASSTILLDRAWING;
   try {
     lockMemory.assign(static_cast<std::size_t>(pitchPixels) * grid.height, 0);
   } catch (const std::bad_alloc&) {
@@ -297,6 +342,7 @@ HRESULT MemorySurface::Unlock(void* /*rect*/) {
   locked = false;
   ReconcileGrid(grid, LockedFormat(), reinterpret_cast<const unsigned char*>(lockMemory.data()), pitchPixels * 2);
   lockMemory = {};
+  if (kind == SurfaceKind::Primary) owner.Screen().Show(grid);
   return DD_OK;
 }
 
@@ -317,12 +363,21 @@ ULONG MemorySurface::Release() {
 
 }  // namespace
 
+HRESULT CreateDisplayOnScreen(std::unique_ptr<DisplayScreen> screen, IDirectDraw** displayObject) {
+  if (displayObject == nullptr) return DDERR_INVALIDPARAMS;
+  *displayObject = nullptr;
+  if (screen == nullptr) return DDERR_INVALIDPARAMS;
+  *displayObject = new (std::nothrow) MemoryDisplay(std::move(screen));
+  return *displayObject != nullptr ? DD_OK : DDERR_OUTOFMEMORY;
+}
+
 HRESULT CreateMemoryDirectDraw(GUID* driver, IDirectDraw** displayObject, void* outer) {
   if (displayObject == nullptr) return DDERR_INVALIDPARAMS;
   *displayObject = nullptr;
   if (driver != nullptr || outer != nullptr) return DDERR_INVALIDPARAMS;
-  *displayObject = new (std::nothrow) MemoryDisplay();
-  return *displayObject != nullptr ? DD_OK : DDERR_OUTOFMEMORY;
+  std::unique_ptr<DisplayScreen> noScreen(new (std::nothrow) DisplayScreen());
+  if (noScreen == nullptr) return DDERR_OUTOFMEMORY;
+  return CreateDisplayOnScreen(std::move(noScreen), displayObject);
 }
 
 }  // namespace platform
